@@ -1,0 +1,11 @@
+#include "app/common/process_values.h"
+
+namespace yx {
+
+ProcessValues &Process()
+{
+    static ProcessValues values;
+    return values;
+}
+
+} // namespace yx

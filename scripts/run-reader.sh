@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and starts the reader on the sample disc.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+BUILD_DIR="${YUNXIU_BUILD_DIR:-build}"
+DISC="$BUILD_DIR/sample-disc"
+mkdir -p "$DISC"
+exec "$BUILD_DIR/app/yunxiu" "$DISC" "$@"
