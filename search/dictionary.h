@@ -1,0 +1,107 @@
+#pragma once
+// MAIN.DIC, the full-text dictionary, read through a read-only mapping. Layout (little-endian):
+// a 16-bit entry count E, then E entries of 10 bytes (16-bit character code, 32-bit offset and
+// 32-bit length of the character's posting data), sorted by code. Posting data is a run of
+// blocks: article index, position count n, then n position codes (field code in bits 24-31,
+// byte offset within that field's text in bits 0-23). Nothing read from the file is trusted:
+// every offset, length and count is checked against the mapping.
+#include "search/mapped_file.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace yx {
+
+inline constexpr const char *kDictionaryFileName = "MAIN.DIC";
+
+// Field codes of the position codes, in condition-kind order 0..8.
+inline constexpr unsigned char kFieldBody = '~';
+inline constexpr unsigned char kFieldCodes[9] = {'~', '|', '{', 'y', 'x', 'w', 'v', 'u', 't'};
+
+inline std::uint32_t LoadU32(const unsigned char *p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap32(v);
+    return v;
+}
+
+// The posting data of one character: a checked range of the mapping.
+struct TPostings {
+    const unsigned char *begin = nullptr;
+    const unsigned char *end = nullptr;
+};
+
+// One block of posting data.
+struct TPostingBlock {
+    std::int32_t article = 0;
+    std::uint32_t count = 0;
+    const unsigned char *positions = nullptr; // count little-endian 32-bit codes
+    std::uint32_t Position(std::uint32_t i) const { return LoadU32(positions + 4 * std::size_t{i}); }
+};
+
+// Walks the blocks of a character's postings. A block whose head or positions run past the
+// range, or whose article is outside [0, articleCount), marks the walk corrupt and ends it.
+class TPostingCursor
+{
+public:
+    TPostingCursor(TPostings postings, std::int32_t articleCount)
+        : m_next(postings.begin), m_end(postings.end), m_articleCount(articleCount) {}
+
+    bool Next(TPostingBlock &block)
+    {
+        const std::size_t left = static_cast<std::size_t>(m_end - m_next);
+        if (left == 0)
+            return false;
+        if (left < 8) {
+            m_corrupt = true;
+            return false;
+        }
+        block.article = static_cast<std::int32_t>(LoadU32(m_next));
+        block.count = LoadU32(m_next + 4);
+        if (block.article < 0 || block.article >= m_articleCount || block.count > (left - 8) / 4) {
+            m_corrupt = true;
+            m_next = m_end;
+            return false;
+        }
+        block.positions = m_next + 8;
+        m_next = block.positions + 4 * std::size_t{block.count};
+        return true;
+    }
+
+    bool Corrupt() const { return m_corrupt; }
+
+private:
+    const unsigned char *m_next;
+    const unsigned char *m_end;
+    std::int32_t m_articleCount;
+    bool m_corrupt = false;
+};
+
+class TDictionary
+{
+public:
+    enum class TOpen : std::uint8_t { Ok, Unavailable, Corrupt };
+    enum class TFind : std::uint8_t { Found, Absent, Corrupt };
+
+    // Unavailable: missing, empty or unmappable. Corrupt: the entry table does not fit the file.
+    static TOpen Open(const std::string &fileName, std::unique_ptr<TDictionary> &dictionary);
+
+    std::uint32_t EntryCount() const { return m_entryCount; }
+    std::size_t FileSize() const { return m_file->Size(); }
+
+    // Bisection over the entries; Corrupt when the found entry's data lies outside the file.
+    TFind Find(std::uint16_t code, TPostings &postings) const;
+
+private:
+    explicit TDictionary(std::unique_ptr<TMappedFile> file);
+
+    std::unique_ptr<TMappedFile> m_file;
+    std::uint32_t m_entryCount = 0;
+};
+
+} // namespace yx

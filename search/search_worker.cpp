@@ -1,0 +1,131 @@
+#include "search/search_worker.h"
+
+#include "search/dictionary.h"
+#include "search/full_text_search.h"
+#include "search/search_messages.h"
+#include "search/value_index_search.h"
+#include "store/block_coding.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace yx {
+
+namespace {
+
+TEvalStatus EvaluateFullTextCondition(const TSearchSetup &setup, const TSearchCondition &condition,
+                                      const TStopFlag &stop, const TSearchMessageHandler &onMessage,
+                                      TArticleVector &v)
+{
+    std::unique_ptr<TDictionary> dictionary;
+    switch (TDictionary::Open(setup.dataDir + kDictionaryFileName, dictionary)) {
+    case TDictionary::TOpen::Unavailable:
+        if (onMessage)
+            onMessage(DictionaryMissingMessage());
+        return TEvalStatus::NoEffect;
+    case TDictionary::TOpen::Corrupt: return TEvalStatus::NoEffect;
+    case TDictionary::TOpen::Ok: break;
+    }
+    const auto *terms = std::get_if<TStrSearchList>(&condition.terms);
+    if (!terms)
+        return TEvalStatus::NoEffect;
+    const TFullTextOptions options{condition.kind, setup.fullTextIncludesTitles, setup.articleCount};
+    return EvaluateFullText(*dictionary, *terms, options, stop, v);
+    // The mapping goes with the dictionary, before the caller merges v into the hits.
+}
+
+TEvalStatus EvaluateCondition(const TSearchSetup &setup, const TSearchCondition &condition, const TStopFlag &stop,
+                              const TSearchMessageHandler &onMessage, TArticleVector &v)
+{
+    switch (condition.kind) {
+    case ckIssue:
+    case ckRunningIssue:
+    case ckPage:
+    case ckAuthor: {
+        const ByteArray index = LoadFileBytes(setup.dataDir + ValueIndexFileName(condition.kind), bcDecompress);
+        if (index.empty())
+            return TEvalStatus::NoEffect;
+        if (const auto *authors = std::get_if<TListSearchList>(&condition.terms))
+            return EvaluateAuthors(index, *authors, setup.articleCount, stop, v);
+        if (const auto *numbers = std::get_if<TNumSearchList>(&condition.terms))
+            return EvaluateNumbers(index, *numbers, setup.articleCount, stop, v);
+        return TEvalStatus::NoEffect;
+    }
+    case ckSection:
+        if (const auto *sections = std::get_if<TTreeSearchList>(&condition.terms))
+            return EvaluateSections(*sections, setup.articleCount, stop, v);
+        return TEvalStatus::NoEffect;
+    default: return EvaluateFullTextCondition(setup, condition, stop, onMessage, v);
+    }
+}
+
+} // namespace
+
+bool RunSearch(const TSearchSetup &setup, const TSearchList &conditions, TArticleVector &hits,
+               const TStopFlag &stop, const TSearchMessageHandler &onMessage)
+{
+    hits.resize(static_cast<std::size_t>(std::max(setup.articleCount, 0)), 0);
+    TArticleVector v;
+    for (const TSearchCondition &condition : conditions) {
+        if (StopRequested(stop))
+            return true;
+        const TEvalStatus status = EvaluateCondition(setup, condition, stop, onMessage, v);
+        if (status != TEvalStatus::NoEffect)
+            Combine(hits, v, condition.logic);
+        if (status == TEvalStatus::Stopped)
+            return true;
+    }
+    return StopRequested(stop);
+}
+
+std::uint16_t SearchResultCode(const TArticleVector &hits, bool stopped)
+{
+    const bool found = std::find(hits.begin(), hits.end(), 1) != hits.end();
+    return stopped || found ? kSearchFoundOrStopped : kSearchFoundNothing;
+}
+
+TSearchThread::TSearchThread(TSearchSetup setup, bool scope)
+    : m_setup(std::move(setup))
+    , m_hits(static_cast<std::size_t>(std::max(m_setup.articleCount, 0)), scope ? 0 : 1)
+{
+}
+
+TSearchThread::~TSearchThread()
+{
+    Terminate();
+    if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach(); // destroyed from its own end handler: Run touches nothing afterwards
+    Wait();
+}
+
+void TSearchThread::Start()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { Run(); });
+}
+
+void TSearchThread::Wait()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+void TSearchThread::Run()
+{
+    TSearchOutcome outcome;
+    try {
+        outcome.stopped = RunSearch(m_setup, m_conditions, m_hits, m_stop, m_onMessage);
+    } catch (const std::exception &) {
+        // Out of memory for the article vectors: the search found nothing rather than ending
+        // the program from a worker thread.
+        std::fill(m_hits.begin(), m_hits.end(), 0);
+        outcome.stopped = false;
+    }
+    outcome.resultCode = SearchResultCode(m_hits, outcome.stopped);
+    outcome.hits = std::move(m_hits);
+    outcome.conditions = std::move(m_conditions);
+    if (m_onEnd)
+        m_onEnd(std::move(outcome));
+}
+
+} // namespace yx

@@ -1,0 +1,13 @@
+#pragma once
+// JPEG decoding through libjpeg. Library errors end the decoding with a failure result; they
+// never abort the process, and nothing is printed.
+#include "store/bitmap.h"
+#include "store/byte_array.h"
+
+namespace yx {
+
+// Fills out and returns true, or returns false and leaves out unchanged. Pictures above the
+// size limits of bitmap.h and files with an unreasonable number of progressive scans are refused.
+bool DecodeJpeg(const ByteArray &bytes, TBitmap &out);
+
+} // namespace yx

@@ -1,0 +1,58 @@
+#pragma once
+// Turns a parsed source into the bytes of every data file of a disc. Nothing touches the file
+// system here: the result is written by WriteDiscFolder, so a failed build leaves nothing behind.
+#include "store/byte_array.h"
+#include "tools/mkdisc/lib/disc_source.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace yx::mkdisc {
+
+struct TDiscImage
+{
+    std::vector<std::pair<std::string, ByteArray>> files; // upper-case file name, bytes
+
+    const ByteArray *Find(const std::string &name) const
+    {
+        for (const auto &[n, bytes] : files)
+            if (n == name)
+                return &bytes;
+        return nullptr;
+    }
+};
+
+struct TBuildSummary
+{
+    std::size_t articles = 0;
+    std::size_t illustrations = 0;
+    std::size_t pageImages = 0;
+    std::size_t pageImageFiles = 0;
+    std::size_t authors = 0;
+    std::size_t sections = 0; // leaf sections with articles
+    int halfGlyphs = 0;
+    int fullGlyphs = 0;
+    std::size_t compressedBlocks = 0;
+    std::size_t scrambledBlocks = 0;
+    std::uint64_t textBytes = 0;       // GBK bytes of the articles' text (header fields and content)
+    std::uint64_t discBytes = 0;       // every file together
+    std::uint64_t dictionaryBytes = 0; // MAIN.DIC
+};
+
+// stage, done, total (total 0: a stage without a count).
+using TProgress = std::function<void(const std::string &, std::size_t, std::size_t)>;
+
+struct TBuildSettings
+{
+    int threads = 1;
+    TProgress progress;
+};
+
+// Throws TSourceError for sources that cannot become a disc (no articles, a section with both
+// subsections and articles, sizes past what the formats can address).
+TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, TBuildSummary &summary);
+
+} // namespace yx::mkdisc

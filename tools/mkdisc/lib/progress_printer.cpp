@@ -1,0 +1,72 @@
+#include "tools/mkdisc/lib/progress_printer.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace yx::mkdisc {
+
+namespace {
+
+// Builds shorter than this print no progress at all.
+constexpr auto kQuietStart = std::chrono::milliseconds(800);
+constexpr auto kInterval = std::chrono::milliseconds(250);
+
+} // namespace
+
+TProgressPrinter::TProgressPrinter(std::ostream &out, bool enabled)
+    : m_out(out), m_enabled(enabled), m_terminal(::isatty(STDERR_FILENO) != 0), m_start(std::chrono::steady_clock::now()),
+      m_lastShow(m_start)
+{
+}
+
+void TProgressPrinter::Show(const std::string &text)
+{
+    if (m_terminal) {
+        m_out << "\r\x1b[K" << text << std::flush;
+        m_shown = true;
+    } else {
+        m_out << text << "\n" << std::flush;
+    }
+}
+
+void TProgressPrinter::Stage(const std::string &stage)
+{
+    if (!m_enabled)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_start < kQuietStart) {
+        m_lastStage = stage;
+        return;
+    }
+    if (stage != m_lastStage || m_terminal)
+        Show("yunxiu-mkdisc: " + stage + " …");
+    m_lastStage = stage;
+    m_lastShow = now;
+}
+
+void TProgressPrinter::Count(const std::string &stage, std::size_t done, std::size_t total)
+{
+    if (!m_enabled)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_start < kQuietStart || (now - m_lastShow < kInterval && done < total))
+        return;
+    if (!m_terminal && stage == m_lastStage)
+        return; // a log gets one line per stage
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "yunxiu-mkdisc: %s %zu/%zu (%d%%)", stage.c_str(), done, total,
+                  total ? static_cast<int>(100.0 * static_cast<double>(done) / static_cast<double>(total)) : 100);
+    Show(buf);
+    m_lastStage = stage;
+    m_lastShow = now;
+}
+
+void TProgressPrinter::Done()
+{
+    if (m_shown && m_terminal)
+        m_out << "\r\x1b[K" << std::flush;
+    m_shown = false;
+}
+
+} // namespace yx::mkdisc
