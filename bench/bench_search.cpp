@@ -30,7 +30,9 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -74,16 +76,32 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-template <typename F>
-double MedianMicros(int repeat, F run)
+double ThreadCpuMicros()
 {
-    std::vector<double> times;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Median wall time and median CPU time of the calling thread, in µs. On a machine shared with
+// other work the CPU time is the fairer figure; both are reported.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <typename F>
+Timing MedianMicros(int repeat, F run)
+{
+    std::vector<double> wall, cpu;
     for (int i = 0; i < repeat; ++i) {
+        const double cpuStart = ThreadCpuMicros();
         const auto start = Clock::now();
         run();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        cpu.push_back(ThreadCpuMicros() - cpuStart);
     }
-    return Median(times);
+    return {Median(wall), Median(cpu)};
 }
 
 std::string OneLine(std::string text)
@@ -114,12 +132,17 @@ std::vector<ArticleText> ExportArticles(yx::TDataSet &set)
     return out;
 }
 
-// grep -c -F over the text file; returns the printed count and the wall time in µs.
-std::pair<long, double> RunGrep(const std::string &pattern, const std::string &file)
+struct GrepRun {
+    long count = -1;
+    Timing time; // the child's user + system time as its CPU time
+};
+
+// grep -c -F over the text file.
+GrepRun RunGrep(const std::string &pattern, const std::string &file)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
-        return {-1, 0};
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
@@ -145,11 +168,16 @@ std::pair<long, double> RunGrep(const std::string &pattern, const std::string &f
         output.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
+    rusage usage{};
     if (rc == 0)
-        ::waitpid(pid, &status, 0);
-    const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        ::wait4(pid, &status, 0, &usage);
+    GrepRun run;
+    run.time.wall = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    auto micros = [](const timeval &t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    run.time.cpu = micros(usage.ru_utime) + micros(usage.ru_stime);
     posix_spawn_file_actions_destroy(&actions);
-    return {rc == 0 ? std::atol(output.c_str()) : -1, micros};
+    run.count = rc == 0 ? std::atol(output.c_str()) : -1;
+    return run;
 }
 
 class Fts5
@@ -297,11 +325,13 @@ int main(int argc, char **argv)
               << " MiB; FTS5 trigram index (contentless) "
               << Format(static_cast<double>(std::filesystem::file_size(ftsFile)) / 1048576.0, 1) << " MiB; text file "
               << Format(static_cast<double>(std::filesystem::file_size(textFile)) / 1048576.0, 1) << " MiB (GBK)\n\n";
-    std::cout << "| query | hits | engine µs (median) | extra heap bytes/article | grep -c -F µs | grep lines | "
-                 "× grep | FTS5 µs | FTS5 hits | vs FTS5 |\n";
+    std::cout << "Median of " << repeat << " runs (grep: " << std::max(3, repeat / 4)
+              << "), µs, as CPU time / wall time. Ratios use CPU time.\n\n";
+    std::cout << "| query | hits | engine | extra heap B/article | grep -c -F | grep lines | engine vs grep | "
+                 "FTS5 trigram | FTS5 hits | engine / FTS5 |\n";
     std::cout << "|---|---|---|---|---|---|---|---|---|---|\n";
 
-    const yx::TSearchSetup setup = yx::SearchSetupOf(set, true);
+    const yx::TSearchSetup setup = yx::SearchSetupOf(set, true, std::make_shared<yx::TSearchFileCache>());
     for (const Query &q : queries) {
         yx::TQueryModel model;
         for (const auto &[box, text] : q.boxes)
@@ -309,44 +339,54 @@ int main(int argc, char **argv)
         const yx::TSearchStart start = model.Start(yx::ParseSourcesOf(set));
         long hits = 0;
         yx::TStopFlag stop{false};
-        // One warm-up run, which also counts the hits and the peak heap of one search.
+        // Two warm-up runs: the first fills the file cache, the second counts the hits and the
+        // peak heap one search takes beyond its starting set.
+        std::int64_t extraHeap = 0;
         {
-            const std::int64_t before = g_heapNow.load();
-            g_heapPeak.store(before);
             yx::TArticleVector v(static_cast<std::size_t>(articleCount), 1);
             yx::RunSearch(setup, start.conditions, v, stop, {});
+        }
+        {
+            yx::TArticleVector v(static_cast<std::size_t>(articleCount), 1);
+            const std::int64_t before = g_heapNow.load();
+            g_heapPeak.store(before);
+            yx::RunSearch(setup, start.conditions, v, stop, {});
+            extraHeap = g_heapPeak.load() - before;
             hits = std::count(v.begin(), v.end(), 1);
         }
-        const std::int64_t extraHeap = g_heapPeak.load() - g_heapNow.load();
-        const double ours = MedianMicros(repeat, [&] {
+        const Timing ours = MedianMicros(repeat, [&] {
             yx::TArticleVector v(static_cast<std::size_t>(articleCount), 1);
             yx::RunSearch(setup, start.conditions, v, stop, {});
         });
 
-        std::vector<double> grepTimes;
+        std::vector<double> grepWall, grepCpu;
         long grepLines = 0;
         for (int i = 0; i < std::max(3, repeat / 4); ++i) {
-            const auto [count, micros] = RunGrep(yx::Gbk(q.grepPattern), textFile);
-            grepLines = count;
-            grepTimes.push_back(micros);
+            const GrepRun run = RunGrep(yx::Gbk(q.grepPattern), textFile);
+            grepLines = run.count;
+            grepWall.push_back(run.time.wall);
+            grepCpu.push_back(run.time.cpu);
         }
-        const double grep = Median(grepTimes);
+        const Timing grep{Median(grepWall), Median(grepCpu)};
 
+        auto cell = [](const Timing &t) { return Format(t.cpu, 0) + " / " + Format(t.wall, 0); };
         std::string ftsCell = "n/a", ftsHits = "—", vsFts = "—";
         if (q.ftsPhraseChars >= 3) {
             const std::optional<long> n = fts.Count(q.ftsMatch);
             if (n) {
-                const double f = MedianMicros(repeat, [&] { fts.Count(q.ftsMatch); });
-                ftsCell = Format(f, 0);
+                const Timing f = MedianMicros(repeat, [&] { fts.Count(q.ftsMatch); });
+                ftsCell = cell(f);
                 ftsHits = std::to_string(*n);
-                vsFts = Format(ours / std::max(f, 1.0), 1) + " ×";
+                vsFts = Format(ours.cpu / std::max(f.cpu, 1.0), 1) + " ×";
             }
         }
-        std::cout << "| " << q.label << " | " << hits << " | " << Format(ours, 0) << " | "
-                  << Format(static_cast<double>(extraHeap) / std::max(articleCount, 1), 2) << " | " << Format(grep, 0)
-                  << " | " << grepLines << " | " << Format(grep / std::max(ours, 1.0), 1) << " | " << ftsCell << " | "
-                  << ftsHits << " | " << vsFts << " |\n";
+        std::cout << "| " << q.label << " | " << hits << " | " << cell(ours) << " | "
+                  << Format(static_cast<double>(extraHeap) / std::max(articleCount, 1), 2) << " | " << cell(grep)
+                  << " | " << grepLines << " | " << Format(grep.cpu / std::max(ours.cpu, 1.0), 0) << " × faster | "
+                  << ftsCell << " | " << ftsHits << " | " << vsFts << " |\n";
     }
+    std::cout << "\nHeap held by the file cache after all queries (decoded value lists): "
+              << Format(static_cast<double>(setup.files->HeldBytes()) / 1048576.0, 1) << " MiB.\n";
     std::cout << "\n(FTS5's trigram tokenizer cannot match phrases of fewer than three characters: n/a. "
                  "grep counts lines holding the phrase anywhere, byte-wise, so it may count false hits that "
                  "straddle two GBK characters and ignores the field a search is restricted to.)\n";

@@ -8,7 +8,11 @@ set -eu
 BUILD=${1:-build}
 WORK=${2:-$BUILD/bench-search}
 mkdir -p "$WORK"
-PKG="$WORK/poetry/node_modules/chinese-poetry"
+# The package as the disc-building benchmark keeps it, when that has run; otherwise our own copy.
+PKG="$BUILD/bench-mkdisc/poetry/node_modules/chinese-poetry"
+if [ ! -d "$PKG/dist" ]; then
+    PKG="$WORK/poetry/node_modules/chinese-poetry"
+fi
 if [ ! -d "$PKG/dist" ]; then
     npm install --no-audit --no-fund --prefix "$WORK/poetry" chinese-poetry@2.0.1
 fi

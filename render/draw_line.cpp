@@ -78,6 +78,7 @@ TLineCut DrawLineFrom(const TLayoutContext &ctx, TCanvas &canvas, TPoint &point,
 
     const TColor fontColour = canvas.Font().color;
     const TBrush brush = canvas.Brush();
+    const TPen pen = canvas.Pen();
     const int lineH = canvas.TextHeight(text) + ctx.LineSpacing();
     const TLineCut cut = CutLine(text, pos, capacity, 0, true, ctx.HalfGlyphCount(), boldAtPos);
     const std::string_view line = text.substr(cut.begin, cut.end - cut.begin);
@@ -98,7 +99,9 @@ TLineCut DrawLineFrom(const TLayoutContext &ctx, TCanvas &canvas, TPoint &point,
 
     std::vector<TSegment> segments;
     std::size_t selBegin = 0, selEnd = 0;
-    if (SelectedRange(state.SelectionBand, point, lineHeight, unit, capacity, cut.begin, cut.end, selBegin, selEnd) &&
+    // The screen's selection is not printed (its band coordinates mean nothing on paper).
+    if (!state.Printing() &&
+        SelectedRange(state.SelectionBand, point, lineHeight, unit, capacity, cut.begin, cut.end, selBegin, selEnd) &&
         snap(selBegin) < snap(selEnd)) {
         selBegin = snap(selBegin);
         selEnd = snap(selEnd);
@@ -139,13 +142,19 @@ TLineCut DrawLineFrom(const TLayoutContext &ctx, TCanvas &canvas, TPoint &point,
         segments.push_back({current, cut.end, TPaint::normal});
     }
 
+    // A line wholly outside the canvas is only walked (pen and font toggles), not drawn.
+    const TRect clip = canvas.ClipBounds();
+    const int drawnHeight = Rnd(lineH * factor);
+    const bool visible = state.Printing() || (point.y + drawnHeight > clip.top && point.y < clip.bottom);
     canvas.MoveTo(point.x, y);
     int x = point.x;
     for (const TSegment &segment : segments) {
         if (segment.end <= segment.begin)
             continue;
         const std::string_view part = text.substr(segment.begin, segment.end - segment.begin);
-        if (segment.paint == TPaint::normal) {
+        if (!visible) {
+            SkipRun(ctx, canvas, x, y, part);
+        } else if (segment.paint == TPaint::normal) {
             canvas.SetBrush(brush);
             DrawRun(ctx, canvas, x, y, part, fontColour);
         } else {
@@ -157,7 +166,8 @@ TLineCut DrawLineFrom(const TLayoutContext &ctx, TCanvas &canvas, TPoint &point,
 
     canvas.SetFontColor(fontColour);
     canvas.SetBrush(brush);
-    point.y += Rnd(lineH * factor);
+    canvas.SetPen(pen);
+    point.y += drawnHeight;
     return cut;
 }
 

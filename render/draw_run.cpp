@@ -34,7 +34,7 @@ public:
 
     int Walk(std::string_view text, int x, int y, int depth)
     {
-        TLastChar last{x, 0};
+        TLastRun last{{}, x, 0};
         std::size_t i = 0;
         std::size_t runBegin = 0;
         const std::size_t n = text.size();
@@ -74,23 +74,34 @@ public:
     }
 
 private:
-    struct TLastChar {
+    // The last plain run drawn: marks go over or under its last character.
+    struct TLastRun {
+        std::string_view run;
+        int x;
+        int width;
+    };
+    struct TCharBox {
         int x;
         int width;
     };
 
+    TCharBox LastChar(const TLastRun &last)
+    {
+        if (last.run.empty())
+            return {last.x, 0};
+        std::size_t lastStart = 0;
+        for (std::size_t e = 0; e < last.run.size(); e = ElementEnd(last.run, e))
+            lastStart = e;
+        const int width = m_canvas.TextWidth(last.run.substr(lastStart));
+        return {last.x + last.width - width, width};
+    }
+
     int Height() const { return std::abs(m_canvas.Font().height); }
 
-    int DrawPlain(std::string_view run, int x, int y, TLastChar &last)
+    int DrawPlain(std::string_view run, int x, int y, TLastRun &last)
     {
-        const int width = m_canvas.TextWidth(run);
-        if (m_draw)
-            m_canvas.TextOut(x, y, run);
-        std::size_t lastStart = 0;
-        for (std::size_t e = 0; e < run.size(); e = ElementEnd(run, e))
-            lastStart = e;
-        const int lastWidth = m_canvas.TextWidth(run.substr(lastStart));
-        last = {x + width - lastWidth, lastWidth};
+        const int width = m_draw ? m_canvas.TextOut(x, y, run) : m_canvas.TextWidth(run);
+        last = {run, x, width};
         return x + width;
     }
 
@@ -135,8 +146,9 @@ private:
         return width;
     }
 
-    void Mark(std::uint8_t code, std::string_view group, const TLastChar &last, int y, int depth)
+    void Mark(std::uint8_t code, std::string_view group, const TLastRun &lastRun, int y, int depth)
     {
+        const TCharBox last = LastChar(lastRun);
         const int h = m_canvas.Font().height;
         const int th = std::abs(h);
         if (IsMinusGroup(group)) {
@@ -256,6 +268,15 @@ void DrawRun(const TLayoutContext &ctx, TCanvas &canvas, int x, int y, std::stri
     canvas.SetFontColor(colour);
     const int height = canvas.Font().height;
     TRunWalker walker(ctx, canvas, colour, true);
+    const int end = walker.Walk(text, x, y, 0);
+    canvas.SetFontHeight(height);
+    canvas.MoveTo(end, y);
+}
+
+void SkipRun(const TLayoutContext &ctx, TCanvas &canvas, int x, int y, std::string_view text)
+{
+    const int height = canvas.Font().height;
+    TRunWalker walker(ctx, canvas, canvas.Font().color, false);
     const int end = walker.Walk(text, x, y, 0);
     canvas.SetFontHeight(height);
     canvas.MoveTo(end, y);

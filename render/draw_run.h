@@ -14,8 +14,12 @@ namespace yx {
 // font height is restored, while bold and underline toggles stay in force for the text after it.
 void DrawRun(const TLayoutContext &ctx, TCanvas &canvas, int x, int y, std::string_view text, TColor colour);
 
-// The advance DrawRun would make for text, without drawing.
+// The advance DrawRun would make for text, without drawing; the canvas font is left as it was.
 int RunAdvance(const TLayoutContext &ctx, TCanvas &canvas, std::string_view text);
+
+// Everything DrawRun does but the drawing: the pen moves to the end and bold and underline toggles
+// take effect. For text that lies outside the canvas.
+void SkipRun(const TLayoutContext &ctx, TCanvas &canvas, int x, int y, std::string_view text);
 
 // Custom glyph n scaled (nearest neighbour) to width x height at (x, y) in the canvas font colour.
 // Numbers outside both tables draw nothing.

@@ -1,6 +1,7 @@
 #include "render/line_breaker.h"
 
 #include "render/inline_codes.h"
+#include "render/layout_math.h"
 #include "render/layout_units.h"
 
 #include <algorithm>
@@ -68,8 +69,6 @@ bool IsEllipsisAt(std::string_view text, std::size_t at)
     return at + 1 < text.size() && static_cast<std::uint8_t>(text[at]) == 0xA1 &&
            static_cast<std::uint8_t>(text[at + 1]) == 0xAD;
 }
-
-int Trunc(double x) { return static_cast<int>(std::trunc(x)); }
 
 } // namespace
 

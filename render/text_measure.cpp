@@ -89,7 +89,7 @@ int ControlPixelsAt(const TLayoutContext &ctx, TCanvas &canvas, std::string_view
 
 int RangePixels(const TLayoutContext &ctx, TCanvas &canvas, std::string_view text, int depth)
 {
-    int width = 0;
+    std::int64_t width = 0; // a paragraph of hundreds of megabytes must not overflow
     int reference = ReferenceWidth(canvas);
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -98,7 +98,7 @@ int RangePixels(const TLayoutContext &ctx, TCanvas &canvas, std::string_view tex
         while (i < n && static_cast<std::uint8_t>(text[i]) >= 32)
             ++i;
         if (i > runStart)
-            width += static_cast<int>((static_cast<std::int64_t>(i - runStart) * reference) / 2);
+            width += (static_cast<std::int64_t>(i - runStart) * reference) / 2;
         if (i < n) {
             const bool bold = canvas.Font().bold;
             width += ControlPixelsAt(ctx, canvas, text, i, depth);
@@ -106,7 +106,7 @@ int RangePixels(const TLayoutContext &ctx, TCanvas &canvas, std::string_view tex
                 reference = ReferenceWidth(canvas);
         }
     }
-    return width;
+    return static_cast<int>(std::min<std::int64_t>(width, 1 << 30));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -45,41 +46,65 @@ struct TPostingBlock {
 };
 
 // Walks the blocks of a character's postings. A block whose head or positions run past the
-// range, or whose article is outside [0, articleCount), marks the walk corrupt and ends it.
+// range, or whose article is outside [0, articleCount), marks the walk corrupt and ends it. An
+// ordered cursor also ends, marked unordered, at a block whose article is not above the one
+// before it.
 class TPostingCursor
 {
 public:
-    TPostingCursor(TPostings postings, std::int32_t articleCount)
-        : m_next(postings.begin), m_end(postings.end), m_articleCount(articleCount) {}
+    TPostingCursor(TPostings postings, std::int32_t articleCount, bool ordered)
+        : m_next(postings.begin), m_end(postings.end), m_articleCount(articleCount), m_ordered(ordered) {}
 
-    bool Next(TPostingBlock &block)
+    // The next block; false at the end of the data or when the walk broke off.
+    bool Next(TPostingBlock &block) { return SkipTo(std::numeric_limits<std::int32_t>::min(), block); }
+
+    // Moves on to the first block whose article is at least a; false when there is none.
+    bool SkipTo(std::int32_t a, TPostingBlock &block)
     {
-        const std::size_t left = static_cast<std::size_t>(m_end - m_next);
-        if (left == 0)
-            return false;
-        if (left < 8) {
-            m_corrupt = true;
-            return false;
+        const unsigned char *p = m_next;
+        std::int32_t last = m_last;
+        for (;;) {
+            const std::size_t left = static_cast<std::size_t>(m_end - p);
+            if (left < 8) {
+                m_corrupt = m_corrupt || left != 0;
+                m_next = m_end;
+                return false;
+            }
+            const auto article = static_cast<std::int32_t>(LoadU32(p));
+            const std::uint32_t count = LoadU32(p + 4);
+            if (article < 0 || article >= m_articleCount || count > (left - 8) / 4) {
+                m_corrupt = true;
+                m_next = m_end;
+                return false;
+            }
+            if (m_ordered && article <= last) {
+                m_unordered = true;
+                m_next = m_end;
+                return false;
+            }
+            last = article;
+            const unsigned char *positions = p + 8;
+            p = positions + 4 * std::size_t{count};
+            if (article >= a) {
+                m_next = p;
+                m_last = last;
+                block = {article, count, positions};
+                return true;
+            }
         }
-        block.article = static_cast<std::int32_t>(LoadU32(m_next));
-        block.count = LoadU32(m_next + 4);
-        if (block.article < 0 || block.article >= m_articleCount || block.count > (left - 8) / 4) {
-            m_corrupt = true;
-            m_next = m_end;
-            return false;
-        }
-        block.positions = m_next + 8;
-        m_next = block.positions + 4 * std::size_t{block.count};
-        return true;
     }
 
     bool Corrupt() const { return m_corrupt; }
+    bool Unordered() const { return m_unordered; }
 
 private:
     const unsigned char *m_next;
     const unsigned char *m_end;
     std::int32_t m_articleCount;
+    std::int32_t m_last = -1;
+    bool m_ordered;
     bool m_corrupt = false;
+    bool m_unordered = false;
 };
 
 class TDictionary

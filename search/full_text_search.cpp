@@ -2,6 +2,8 @@
 
 #include "search/gbk_chars.h"
 
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -74,97 +76,128 @@ bool AnyAccepted(const TPostingBlock &block, const TFieldFilter &filter)
     return false;
 }
 
-struct TLaterChar {
+// The postings of one character of a term and its byte offset in the term.
+struct TCharPostings {
     TPostings postings;
     std::uint32_t offset = 0;
 };
 
+// Whether some accepted position s of the first character's block has every later character
+// at s + its offset: the start list of the article is not empty at the end. Both sides are
+// ascending, so each later block is read once, and the search ends at the first full match.
+bool AnyStart(const std::vector<TPostingBlock> &blocks, const std::vector<TCharPostings> &chars,
+              const TFieldFilter &filter, std::vector<std::uint32_t> &next)
+{
+    std::fill(next.begin(), next.end(), 0);
+    const TPostingBlock &first = blocks[0];
+    for (std::uint32_t j = 0; j < first.count; ++j) {
+        const std::uint32_t s = first.Position(j);
+        if (!filter.Accepts(s))
+            continue;
+        bool all = true;
+        for (std::size_t i = 1; i < blocks.size() && all; ++i) {
+            const std::uint32_t wanted = s + chars[i].offset;
+            std::uint32_t &k = next[i];
+            while (k < blocks[i].count && blocks[i].Position(k) < wanted)
+                ++k;
+            if (k == blocks[i].count)
+                return false; // later starts only ask for later positions
+            all = blocks[i].Position(k) == wanted;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 enum class TJoin : std::uint8_t { Done, Stopped, Corrupt, Unordered };
 
-// One pass over all postings at once, article by article. Needs every posting in strictly
-// ascending article order; reports Unordered otherwise (and then w is undefined).
-TJoin MergeJoin(TPostings first, const std::vector<TLaterChar> &later, const TFullTextOptions &options,
-                const TStopFlag &stop, TArticleVector &w)
+TJoin CursorEnd(const TPostingCursor &cursor)
+{
+    if (cursor.Unordered())
+        return TJoin::Unordered;
+    return cursor.Corrupt() ? TJoin::Corrupt : TJoin::Done;
+}
+
+// A term of one character: every article with an accepted position.
+TJoin SingleCharacter(TPostings postings, const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &w)
 {
     const TFieldFilter filter(options);
-    struct Cursor {
-        TPostingCursor cursor;
-        std::uint32_t offset;
-        TPostingBlock block;
-        std::int32_t last = -1;
-        bool exhausted = false;
-    };
-    std::vector<Cursor> cursors;
-    cursors.reserve(later.size());
-    for (const TLaterChar &c : later)
-        cursors.push_back({TPostingCursor(c.postings, options.articleCount), c.offset, {}, -1, false});
-
-    // Moves a cursor to its first block at or after article a; false when the order breaks.
-    auto advance = [](Cursor &c, std::int32_t a) {
-        while (!c.exhausted && c.last < a) {
-            if (!c.cursor.Next(c.block)) {
-                c.exhausted = true;
-                break;
-            }
-            if (c.block.article <= c.last)
-                return false;
-            c.last = c.block.article;
-        }
-        return true;
-    };
-
-    TPostingCursor firstCursor(first, options.articleCount);
+    TPostingCursor cursor(postings, options.articleCount, true);
+    std::uint8_t *const marks = w.data();
     TPostingBlock block;
-    std::int32_t previous = -1;
-    std::vector<std::uint32_t> starts;
-    while (firstCursor.Next(block)) {
+    while (cursor.Next(block)) {
         if (StopRequested(stop))
             return TJoin::Stopped;
-        if (block.article <= previous)
-            return TJoin::Unordered;
-        previous = block.article;
-        if (cursors.empty()) {
-            if (AnyAccepted(block, filter))
-                w[static_cast<std::size_t>(block.article)] = 1;
-            continue;
-        }
-        FilteredStarts(block, filter, starts);
-        for (Cursor &c : cursors) {
-            if (starts.empty())
-                break;
-            if (!advance(c, block.article))
-                return TJoin::Unordered;
-            if (c.exhausted || c.block.article != block.article)
-                starts.clear();
-            else
-                KeepFollowedBy(starts, c.block, c.offset);
-        }
-        if (!starts.empty())
-            w[static_cast<std::size_t>(block.article)] = 1;
+        if (AnyAccepted(block, filter))
+            marks[block.article] = 1;
     }
-    if (firstCursor.Corrupt())
-        return TJoin::Corrupt;
-    // The rest of every posting is still checked, so that damage or disorder anywhere in the
-    // data a term uses is noticed whatever the first character's postings were.
-    for (Cursor &c : cursors) {
+    return CursorEnd(cursor);
+}
+
+// One pass over the postings of all characters at once, article by article, driven by the
+// shortest of them; positions are compared only in articles where every character occurs.
+// Needs every posting in strictly ascending article order; reports Unordered otherwise (w is
+// then undefined). chars[0] is the term's first character.
+TJoin MergeJoin(const std::vector<TCharPostings> &chars, const TFullTextOptions &options, const TStopFlag &stop,
+                TArticleVector &w)
+{
+    const TFieldFilter filter(options);
+    std::vector<TPostingCursor> cursors;
+    cursors.reserve(chars.size());
+    std::size_t driver = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        cursors.emplace_back(chars[i].postings, options.articleCount, true);
+        if (chars[i].postings.end - chars[i].postings.begin < chars[driver].postings.end - chars[driver].postings.begin)
+            driver = i;
+    }
+    std::vector<TPostingBlock> blocks(chars.size());
+    std::vector<std::uint32_t> next(chars.size());
+    bool othersLeft = true;
+    while (cursors[driver].Next(blocks[driver])) {
         if (StopRequested(stop))
             return TJoin::Stopped;
-        if (!advance(c, options.articleCount))
-            return TJoin::Unordered;
-        if (c.cursor.Corrupt())
-            return TJoin::Corrupt;
+        if (!othersLeft)
+            continue; // only checking the rest of the driver
+        const std::int32_t article = blocks[driver].article;
+        bool everyCharacter = true;
+        for (std::size_t i = 0; i < cursors.size() && everyCharacter; ++i) {
+            if (i == driver || (blocks[i].positions && blocks[i].article >= article)) {
+                everyCharacter = i == driver || blocks[i].article == article;
+                continue;
+            }
+            if (!cursors[i].SkipTo(article, blocks[i])) {
+                othersLeft = false;
+                everyCharacter = false;
+            } else {
+                everyCharacter = blocks[i].article == article;
+            }
+        }
+        if (everyCharacter && AnyStart(blocks, chars, filter, next))
+            w[static_cast<std::size_t>(article)] = 1;
+    }
+    // Every posting is walked to its end, so that damage or disorder anywhere in the data a
+    // term uses is noticed whichever character drove.
+    TPostingBlock rest;
+    for (TPostingCursor &cursor : cursors) {
+        if (StopRequested(stop))
+            return TJoin::Stopped;
+        while (cursor.SkipTo(std::numeric_limits<std::int32_t>::max(), rest)) {
+        }
+        if (const TJoin end = CursorEnd(cursor); end != TJoin::Done)
+            return end;
     }
     return TJoin::Done;
 }
 
 // The same result for postings in any block order, one character after the other with a start
 // list per article; slower and larger, used only when the dictionary is not in article order.
-TJoin CharacterByCharacter(TPostings first, const std::vector<TLaterChar> &later,
-                           const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &w)
+TJoin CharacterByCharacter(const std::vector<TCharPostings> &chars, const TFullTextOptions &options,
+                           const TStopFlag &stop, TArticleVector &w)
 {
     const TFieldFilter filter(options);
     std::unordered_map<std::int32_t, std::vector<std::uint32_t>> starts;
-    TPostingCursor firstCursor(first, options.articleCount);
+    TPostingCursor firstCursor(chars[0].postings, options.articleCount, false);
     TPostingBlock block;
     while (firstCursor.Next(block)) {
         if (StopRequested(stop))
@@ -173,16 +206,16 @@ TJoin CharacterByCharacter(TPostings first, const std::vector<TLaterChar> &later
     }
     if (firstCursor.Corrupt())
         return TJoin::Corrupt;
-    for (const TLaterChar &c : later) {
+    for (std::size_t i = 1; i < chars.size(); ++i) {
         std::unordered_set<std::int32_t> seen;
-        TPostingCursor cursor(c.postings, options.articleCount);
+        TPostingCursor cursor(chars[i].postings, options.articleCount, false);
         while (cursor.Next(block)) {
             if (StopRequested(stop))
                 return TJoin::Stopped;
             const auto it = starts.find(block.article);
             if (it == starts.end() || it->second.empty())
                 continue;
-            KeepFollowedBy(it->second, block, c.offset);
+            KeepFollowedBy(it->second, block, chars[i].offset);
             seen.insert(block.article);
         }
         if (cursor.Corrupt())
@@ -204,28 +237,28 @@ TJoin CharacterByCharacter(TPostings first, const std::vector<TLaterChar> &later
 TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, const TFullTextOptions &options,
                       const TStopFlag &stop, TArticleVector &w)
 {
+    w.resize(static_cast<std::size_t>(std::max(options.articleCount, 0)), 0); // every mark stays inside w
     const std::vector<TTermChar> chars = TermChars(term);
     if (chars.empty())
         return TEvalStatus::Done;
-    TPostings first;
-    switch (dictionary.Find(chars[0].code, first)) {
-    case TDictionary::TFind::Absent: return TEvalStatus::Done;
-    case TDictionary::TFind::Corrupt: return TEvalStatus::NoEffect;
-    case TDictionary::TFind::Found: break;
-    }
-    std::vector<TLaterChar> later;
-    for (std::size_t i = 1; i < chars.size(); ++i) {
+    // The characters found, the first one first; the others keep their offsets in the term.
+    std::vector<TCharPostings> found;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
         TPostings postings;
-        const TDictionary::TFind found = dictionary.Find(chars[i].code, postings);
-        if (found == TDictionary::TFind::Corrupt)
-            return TEvalStatus::NoEffect;
-        if (found == TDictionary::TFind::Found)
-            later.push_back({postings, chars[i].offset});
+        switch (dictionary.Find(chars[i].code, postings)) {
+        case TDictionary::TFind::Corrupt: return TEvalStatus::NoEffect;
+        case TDictionary::TFind::Absent:
+            if (i == 0)
+                return TEvalStatus::Done; // a missing first character matches nothing
+            break;
+        case TDictionary::TFind::Found: found.push_back({postings, chars[i].offset}); break;
+        }
     }
-    TJoin result = MergeJoin(first, later, options, stop, w);
+    TJoin result = found.size() == 1 ? SingleCharacter(found[0].postings, options, stop, w)
+                                     : MergeJoin(found, options, stop, w);
     if (result == TJoin::Unordered) {
         std::fill(w.begin(), w.end(), 0);
-        result = CharacterByCharacter(first, later, options, stop, w);
+        result = CharacterByCharacter(found, options, stop, w);
     }
     switch (result) {
     case TJoin::Stopped: return TEvalStatus::Stopped;

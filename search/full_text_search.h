@@ -16,8 +16,9 @@ struct TFullTextOptions {
     std::int32_t articleCount = 0;
 };
 
-// Sets w[a] = 1 for every article the term matches; w must hold articleCount zeros. NoEffect
-// when the postings it uses are damaged (w is then undefined).
+// Sets w[a] = 1 for every article the term matches (w is sized to the article count; pass it
+// cleared). NoEffect when the postings it uses are damaged (w is then undefined). Postings in
+// ascending article order are merged in one pass; any other order is still answered, slower.
 TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, const TFullTextOptions &options,
                       const TStopFlag &stop, TArticleVector &w);
 

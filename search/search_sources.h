@@ -10,7 +10,8 @@ struct TDataSet;
 
 TParseSources ParseSourcesOf(const TDataSet &set);
 
-// includeTitles: the form's "检索全文时包含标题" (FullTextIncludesTitles).
-TSearchSetup SearchSetupOf(const TDataSet &set, bool includeTitles);
+// includeTitles: the form's "检索全文时包含标题" (FullTextIncludesTitles). files: kept by the owner
+// of the open data set for all its searches (null: every condition reads its file afresh).
+TSearchSetup SearchSetupOf(const TDataSet &set, bool includeTitles, std::shared_ptr<TSearchFileCache> files = {});
 
 } // namespace yx

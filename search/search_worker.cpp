@@ -17,8 +17,17 @@ TEvalStatus EvaluateFullTextCondition(const TSearchSetup &setup, const TSearchCo
                                       const TStopFlag &stop, const TSearchMessageHandler &onMessage,
                                       TArticleVector &v)
 {
-    std::unique_ptr<TDictionary> dictionary;
-    switch (TDictionary::Open(setup.dataDir + kDictionaryFileName, dictionary)) {
+    const std::string fileName = setup.dataDir + kDictionaryFileName;
+    std::shared_ptr<const TDictionary> dictionary;
+    TDictionary::TOpen status = TDictionary::TOpen::Unavailable;
+    if (setup.files) {
+        status = setup.files->Dictionary(fileName, dictionary);
+    } else {
+        std::unique_ptr<TDictionary> opened;
+        status = TDictionary::Open(fileName, opened);
+        dictionary = std::move(opened);
+    }
+    switch (status) {
     case TDictionary::TOpen::Unavailable:
         if (onMessage)
             onMessage(DictionaryMissingMessage());
@@ -30,8 +39,8 @@ TEvalStatus EvaluateFullTextCondition(const TSearchSetup &setup, const TSearchCo
     if (!terms)
         return TEvalStatus::NoEffect;
     const TFullTextOptions options{condition.kind, setup.fullTextIncludesTitles, setup.articleCount};
+    // Without a file cache the mapping goes with the dictionary, before v is merged into the hits.
     return EvaluateFullText(*dictionary, *terms, options, stop, v);
-    // The mapping goes with the dictionary, before the caller merges v into the hits.
 }
 
 TEvalStatus EvaluateCondition(const TSearchSetup &setup, const TSearchCondition &condition, const TStopFlag &stop,
@@ -42,9 +51,13 @@ TEvalStatus EvaluateCondition(const TSearchSetup &setup, const TSearchCondition 
     case ckRunningIssue:
     case ckPage:
     case ckAuthor: {
-        const ByteArray index = LoadFileBytes(setup.dataDir + ValueIndexFileName(condition.kind), bcDecompress);
-        if (index.empty())
+        const std::string fileName = setup.dataDir + ValueIndexFileName(condition.kind);
+        const std::shared_ptr<const ByteArray> loaded = setup.files
+            ? setup.files->ValueList(fileName)
+            : std::make_shared<const ByteArray>(LoadFileBytes(fileName, bcDecompress));
+        if (!loaded || loaded->empty())
             return TEvalStatus::NoEffect;
+        const ByteArray &index = *loaded;
         if (const auto *authors = std::get_if<TListSearchList>(&condition.terms))
             return EvaluateAuthors(index, *authors, setup.articleCount, stop, v);
         if (const auto *numbers = std::get_if<TNumSearchList>(&condition.terms))

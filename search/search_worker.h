@@ -4,10 +4,12 @@
 // section catalogue nodes its terms point to, and nothing else; it touches no GUI object. The
 // owner keeps the catalogue unchanged while it runs.
 #include "search/article_vector.h"
+#include "search/search_file_cache.h"
 #include "search/search_list.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,6 +19,9 @@ struct TSearchSetup {
     std::string dataDir;               // folder of MAIN.DIC and the value-list files, ending in '/'
     std::int32_t articleCount = 0;     // records of MAIN.IDX
     bool fullTextIncludesTitles = true; // taken once, when the search is set up
+    // Files kept between the searches of one open data set; without it every condition loads
+    // (and maps) its file afresh.
+    std::shared_ptr<TSearchFileCache> files;
 };
 
 inline constexpr std::uint16_t kSearchFoundOrStopped = 1;
@@ -65,7 +70,8 @@ public:
 
     // Runs once; later calls do nothing.
     void Start();
-    // Asks the search to stop; it ends soon and still reports what it found.
+    // Asks the search to stop; it ends soon (the evaluators look at the request for every
+    // article block, value record or catalogue node) and still reports what it found.
     void Terminate() { m_stop.store(true, std::memory_order_relaxed); }
     // Waits for the thread to finish.
     void Wait();

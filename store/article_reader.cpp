@@ -10,6 +10,8 @@
 #include "store/integer_list.h"
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 namespace yx {
 
@@ -19,11 +21,10 @@ const std::string kLineEnd = "\r\n";
 
 bool ReadRecord(TDataSet &set, std::int32_t articleNo, TArticleRecord &record)
 {
-    if (!set.mainIdx || !set.indexCnt || articleNo < 0 || articleNo >= set.mainIdx->RecordCount())
+    if (!set.mainIdx || !set.indexCnt)
         return false;
-    unsigned char raw[kArticleRecordSize];
-    set.mainIdx->SeekRecord(articleNo);
-    if (!set.mainIdx->ReadRecords(raw, 1))
+    const std::uint8_t *raw = set.mainIdx->Record(articleNo);
+    if (!raw)
         return false;
     record = DecodeArticleRecord(raw);
     return true;
@@ -31,23 +32,11 @@ bool ReadRecord(TDataSet &set, std::int32_t articleNo, TArticleRecord &record)
 
 bool ReadHeaderBlock(TDataSet &set, const TArticleRecord &record, TZhaiYaoContent &content)
 {
-    TBufferStream block;
-    return LoadStoredBlock(block, *set.indexCnt, record.headOffset, record.headLength)
+    TBufferStream block(1, LoadMappedBlock(*set.indexCnt, record.headOffset, record.headLength));
+    return !block.Buffer().empty()
         && block.ReadString(content.leadTitles) && block.ReadString(content.title) && block.ReadString(content.subtitles)
         && ReadIntegerArray(block, content.authors) && ReadIntegerArray(block, content.pages)
         && ReadIntegerArray(block, content.pageImages) && ReadIntegerArray(block, content.sections);
-}
-
-template <typename Item>
-std::string Joined(const std::vector<Item> &parts, const std::string &separator)
-{
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            text += separator;
-        text += parts[i];
-    }
-    return text;
 }
 
 void MarkLines(THitMarker &marker, int group, const std::vector<std::string> &lines, std::vector<TPointList> &hits)
@@ -67,18 +56,30 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
         // The full key (both halves), so a packed year-and-issue key shows its issue too.
         const std::int32_t yearKey = YearKey(record);
         items[hiYear] = YearText(yearKey);
-        marker.MarkNumber(marker.GroupForHeaderItem(hiYear), yearKey, YearText(yearKey), items[hiYear], hits[hiYear]);
-        marker.MarkNumber(marker.GroupForHeaderItem(hiIssue), record.issue, IssueText(record.issue), items[hiYear],
-                          hits[hiYear]);
+        if (const int group = marker.GroupForHeaderItem(hiYear); group >= 0)
+            marker.MarkNumber(group, yearKey, items[hiYear], items[hiYear], hits[hiYear]);
+        if (const int group = marker.GroupForHeaderItem(hiIssue); group >= 0)
+            marker.MarkNumber(group, record.issue, IssueText(record.issue), items[hiYear], hits[hiYear]);
     }
 
-    std::vector<std::string> pageTexts;
-    for (const std::int32_t key : content.pages)
-        pageTexts.push_back(PageText(key));
-    items[hiPages] = Joined(pageTexts, Gbk("、"));
-    const int pageGroup = marker.GroupForHeaderItem(hiPages);
-    for (std::size_t i = 0; i < content.pages.size(); ++i)
-        marker.MarkNumber(pageGroup, content.pages[i], pageTexts[i], items[hiPages], hits[hiPages]);
+    // Pages: the texts joined by "、"; each text's place is remembered for the page hits.
+    static const std::string pageSeparator = Gbk("、");
+    std::string &pages = items[hiPages];
+    std::vector<std::pair<std::size_t, std::size_t>> pageAt; // start and length in pages
+    pageAt.reserve(content.pages.size());
+    for (const std::int32_t key : content.pages) {
+        if (!pages.empty())
+            pages += pageSeparator;
+        const std::size_t start = pages.size();
+        pages += PageText(key);
+        pageAt.emplace_back(start, pages.size() - start);
+    }
+    if (const int group = marker.GroupForHeaderItem(hiPages); group >= 0) {
+        for (std::size_t i = 0; i < content.pages.size(); ++i) {
+            const std::string_view text = std::string_view(pages).substr(pageAt[i].first, pageAt[i].second);
+            marker.MarkNumber(group, content.pages[i], text, pages, hits[hiPages]);
+        }
+    }
 
     items[hiTitle] = content.title;
     marker.MarkText(marker.GroupForHeaderItem(hiTitle), items[hiTitle], hits[hiTitle]);
@@ -103,15 +104,16 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
     marker.MarkAuthors(marker.GroupForHeaderItem(hiAuthors), shown, nameAt, set.authorList, hits[hiAuthors]);
 
     // Section path: child by child from the root of the section tree, as far as it reaches.
-    std::vector<std::string> captions;
+    std::string &path = items[hiSection];
     const TDataTreeNode *node = set.sectionTree.get();
     for (const std::int32_t child : content.sections) {
-        node = node ? ChildAt(*node, child) : nullptr;
+        node = node ? set.sectionChildren.Child(*node, child) : nullptr;
         if (!node)
             break;
-        captions.push_back(node->caption);
+        if (!path.empty())
+            path += ' ';
+        path += node->caption;
     }
-    items[hiSection] = Joined(captions, " ");
     marker.MarkSections(marker.GroupForHeaderItem(hiSection), articleNo, items[hiSection], hits[hiSection]);
 }
 
@@ -152,14 +154,15 @@ bool ReadArticleBody(TDataSet &set, TSectionList &sections, std::uint32_t bodyOf
 {
     ClearSections(sections);
     TZhengWenContent content;
-    TBufferStream block;
-    const bool ok = set.mainCnt && LoadStoredBlock(block, *set.mainCnt, bodyOffset, bodyLength)
+    TBufferStream block(1, set.mainCnt ? LoadMappedBlock(*set.mainCnt, bodyOffset, bodyLength) : ByteArray());
+    const bool ok = !block.Buffer().empty()
         && block.ReadString(content.preface) && block.ReadString(content.body) && block.ReadString(content.epilogue);
     if (!ok) {
         messages.push_back(MsgReadDataFailed());
         return false;
     }
     THitMarker marker(conditions, options, marks);
+    sections.reserve(16);
     const TIllustrationReader illustrations = [&set](std::int32_t number, TIllustration &data) {
         return ReadIllustration(set, number, data);
     };

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <sys/stat.h>
 
@@ -22,14 +23,19 @@ ByteArray CompressBytes(const ByteArray &src)
 
 ByteArray DecompressBytes(const ByteArray &src)
 {
-    if (src.empty())
+    return DecompressBytes(src.data(), src.size());
+}
+
+ByteArray DecompressBytes(const std::uint8_t *src, std::size_t size)
+{
+    if (!src || size == 0 || size > UINT32_MAX)
         return {};
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return {};
-    ByteArray out(std::max<std::size_t>(src.size() * 4, 256));
-    zs.next_in = const_cast<Bytef *>(src.data());
-    zs.avail_in = static_cast<uInt>(src.size());
+    ByteArray out(std::max<std::size_t>(size * 4, 256));
+    zs.next_in = const_cast<Bytef *>(src);
+    zs.avail_in = static_cast<uInt>(size);
     int rc = Z_OK;
     while (true) {
         if (zs.total_out == out.size()) {
@@ -63,8 +69,15 @@ std::uint8_t ScrambleKey(std::size_t length)
 
 ByteArray ScrambleBytes(const ByteArray &src)
 {
-    ByteArray out(src);
-    const std::uint8_t key = ScrambleKey(src.size());
+    return ScrambleBytes(src.data(), src.size());
+}
+
+ByteArray ScrambleBytes(const std::uint8_t *src, std::size_t size)
+{
+    if (!src || size == 0)
+        return {};
+    ByteArray out(src, src + size);
+    const std::uint8_t key = ScrambleKey(size);
     for (auto &b : out)
         b ^= key;
     return out;

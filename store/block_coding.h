@@ -19,8 +19,11 @@ ByteArray CompressBytes(const ByteArray &src);
 // The inflated bytes, or an empty array when src is not a complete zlib stream.
 // Output is capped (see kMaxInflatedBytes) so a hostile block cannot exhaust memory.
 ByteArray DecompressBytes(const ByteArray &src);
+// The same over bytes in place (e.g. a block inside a mapped file), without copying them first.
+ByteArray DecompressBytes(const std::uint8_t *src, std::size_t size);
 // XOR with the low byte of the length (0xFF when that byte is 0).
 ByteArray ScrambleBytes(const ByteArray &src);
+ByteArray ScrambleBytes(const std::uint8_t *src, std::size_t size);
 std::uint8_t ScrambleKey(std::size_t length);
 
 // Applies coding to bytes; unknown codings leave them unchanged.

@@ -16,21 +16,10 @@ namespace yx {
 
 namespace {
 
-constexpr std::uint16_t kReadShared = fmOpenRead | fmShareDenyNone;
-
-std::unique_ptr<TRecordStream> TryOpenRecords(const std::string &path, std::int32_t recordSize)
+std::unique_ptr<TMappedStream> TryOpen(const std::string &path, std::int32_t recordSize = 1)
 {
     try {
-        return std::make_unique<TRecordStream>(path, recordSize, kReadShared);
-    } catch (const EFOpenError &) {
-        return nullptr;
-    }
-}
-
-std::unique_ptr<TFileStream> TryOpenFile(const std::string &path)
-{
-    try {
-        return std::make_unique<TFileStream>(path, kReadShared);
+        return std::make_unique<TMappedStream>(path, recordSize);
     } catch (const EFOpenError &) {
         return nullptr;
     }
@@ -52,7 +41,7 @@ void OpenPageImages(TDataSet &set, Messages &messages)
     set.bantuFileNo = -1;
     const std::string path = set.dataDir + files::kBantuIdx;
     if (DataFileExists(path))
-        set.bantuIdx = TryOpenRecords(path, kPageImageRecordSize);
+        set.bantuIdx = TryOpen(path, kPageImageRecordSize);
     if (!set.bantuIdx)
         messages.push_back(MsgOpenPageImagesFailed());
 }
@@ -62,8 +51,8 @@ void OpenIllustrations(TDataSet &set, Messages &messages)
     const std::string idx = set.dataDir + files::kTubiaoIdx;
     const std::string cnt = set.dataDir + files::kTubiaoCnt;
     if (DataFileExists(idx) && DataFileExists(cnt)) {
-        set.tubiaoIdx = TryOpenRecords(idx, kIllustrationRecordSize);
-        set.tubiaoCnt = TryOpenFile(cnt);
+        set.tubiaoIdx = TryOpen(idx, kIllustrationRecordSize);
+        set.tubiaoCnt = TryOpen(cnt);
         if (!set.tubiaoIdx || !set.tubiaoCnt) {
             set.tubiaoIdx.reset();
             set.tubiaoCnt.reset();
@@ -91,6 +80,7 @@ void BuildTrees(TDataSet &set)
     set.resultTree->caption = Gbk("检索结果");
     set.sectionTreeComplete = LoadTreeFile(set.dataDir + files::kSectionTree, Gbk("文章栏目"), set.sectionTree);
     set.dateTreeComplete = LoadTreeFile(set.dataDir + files::kDateTree, Gbk("出版年卷"), set.dateTree);
+    set.sectionChildren.Build(set.sectionTree.get());
 }
 
 } // namespace
@@ -144,9 +134,9 @@ bool OpenDataSet(TDataSet &set, const ProcessValues &folders, Messages &messages
     fresh.dataDir = dir;
     fresh.tempDir = folders.tempDir;
     fresh.pageImagesEnabled = folders.pageImagesEnabled;
-    fresh.mainIdx = TryOpenRecords(idx, kArticleRecordSize);
-    fresh.indexCnt = TryOpenFile(headers);
-    fresh.mainCnt = TryOpenFile(bodies);
+    fresh.mainIdx = TryOpen(idx, kArticleRecordSize);
+    fresh.indexCnt = TryOpen(headers);
+    fresh.mainCnt = TryOpen(bodies);
     if (!fresh.mainIdx || !fresh.indexCnt || !fresh.mainCnt) {
         set.mainIdx.reset();
         set.indexCnt.reset();

@@ -4,9 +4,11 @@
 // tests and the search worker may keep their own. OpenDataSet replaces an instance's contents
 // as a whole.
 #include "app/common/process_values.h"
+#include "store/child_index.h"
 #include "store/data_tree.h"
 #include "store/file_stream.h"
 #include "store/glyph_list.h"
+#include "store/mapped_stream.h"
 #include "store/messages.h"
 
 #include <memory>
@@ -21,13 +23,14 @@ struct TDataSet {
     std::string tempDir;
     bool pageImagesEnabled = false;
 
-    std::unique_ptr<TRecordStream> mainIdx; // MAIN.IDX, 24-byte records
-    std::unique_ptr<TFileStream> indexCnt;  // INDEX.CNT: header blocks
-    std::unique_ptr<TFileStream> mainCnt;   // MAIN.CNT: body blocks
-    std::unique_ptr<TRecordStream> tubiaoIdx; // TUBIAO.IDX, 9-byte records (with TUBIAO.CNT or not at all)
-    std::unique_ptr<TFileStream> tubiaoCnt;
-    std::unique_ptr<TRecordStream> bantuIdx; // BANTU.IDX, 24-byte records; only with page images
-    std::unique_ptr<TFileStream> bantuCnt;   // the BANTUnn.CNT last used, if open
+    // The files stay open (mapped, read-only) until the set is replaced.
+    std::unique_ptr<TMappedStream> mainIdx;   // MAIN.IDX, 24-byte records
+    std::unique_ptr<TMappedStream> indexCnt;  // INDEX.CNT: header blocks
+    std::unique_ptr<TMappedStream> mainCnt;   // MAIN.CNT: body blocks
+    std::unique_ptr<TMappedStream> tubiaoIdx; // TUBIAO.IDX, 9-byte records (with TUBIAO.CNT or not at all)
+    std::unique_ptr<TMappedStream> tubiaoCnt;
+    std::unique_ptr<TMappedStream> bantuIdx;  // BANTU.IDX, 24-byte records; only with page images
+    std::unique_ptr<TMappedStream> bantuCnt;  // the BANTUnn.CNT last used, if open
     int bantuFileNo = -1;                    // its number nn; -1 = none chosen yet
 
     TGlyphTables glyphs; // HalfGlyphs, FullGlyphs and their counts
@@ -45,6 +48,7 @@ struct TDataSet {
     // Whether each catalogue file was read whole: only then does its tree view show it.
     bool sectionTreeComplete = false;
     bool dateTreeComplete = false;
+    TChildIndex sectionChildren; // children of the section tree's nodes by position
 
     TDataSet() = default;
     TDataSet(TDataSet &&) noexcept = default;

@@ -1,10 +1,11 @@
 #include "store/illustration.h"
 
 #include "store/bmp_decoder.h"
-#include "store/buffer_stream.h"
 #include "store/data_set.h"
 #include "store/index_records.h"
 #include "store/jpeg_decoder.h"
+
+#include <utility>
 
 namespace yx {
 
@@ -13,25 +14,21 @@ int ReadIllustration(TDataSet &set, std::int32_t number, TIllustration &data)
     data = {};
     if (!set.tubiaoIdx || !set.tubiaoCnt || number < 1 || number > set.tubiaoIdx->RecordCount())
         return 0;
-    unsigned char raw[kIllustrationRecordSize];
-    set.tubiaoIdx->SeekRecord(number - 1);
-    if (!set.tubiaoIdx->ReadRecords(raw, 1))
+    const TIllustrationRecord record = DecodeIllustrationRecord(set.tubiaoIdx->Record(number - 1));
+    if (record.offset < 0 || record.length == 0)
         return 0;
-    const TIllustrationRecord record = DecodeIllustrationRecord(raw);
-    if (record.offset < 0)
-        return 0;
-    TBufferStream block;
-    if (!LoadIndexedBlock(block, *set.tubiaoCnt, record.offset, record.length))
+    ByteArray bytes = LoadMappedBlock(*set.tubiaoCnt, record.offset, record.length);
+    if (bytes.empty())
         return 0;
     switch (record.type) {
     case itTable:
     case itTableToo:
-        data.bytes = block.TakeBuffer();
+        data.bytes = std::move(bytes);
         return record.type;
     case itBmp:
     case itJpeg: {
         auto picture = std::make_shared<TBitmap>();
-        const bool ok = record.type == itBmp ? DecodeBmp(block.Buffer(), *picture) : DecodeJpeg(block.Buffer(), *picture);
+        const bool ok = record.type == itBmp ? DecodeBmp(bytes, *picture) : DecodeJpeg(bytes, *picture);
         if (!ok)
             return 0;
         data.picture = std::move(picture);

@@ -25,7 +25,7 @@ bool UsePageFile(TDataSet &set, int fileNo, Messages &messages)
     if (!DataFileExists(path))
         return false;
     try {
-        set.bantuCnt = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyNone);
+        set.bantuCnt = std::make_unique<TMappedStream>(path);
     } catch (const EFOpenError &) {
         messages.push_back(MsgOpenFileFailed(path));
         return false;
@@ -51,21 +51,16 @@ bool ReadPageImage(TDataSet &set, std::int32_t pageNo, TPageImageRecord &record,
     record = {};
     if (!set.bantuIdx || pageNo < 0 || pageNo >= set.bantuIdx->RecordCount())
         return false;
-    unsigned char raw[kPageImageRecordSize];
-    set.bantuIdx->SeekRecord(pageNo);
-    if (!set.bantuIdx->ReadRecords(raw, 1))
-        return false;
-    record = DecodePageImageRecord(raw);
+    record = DecodePageImageRecord(set.bantuIdx->Record(pageNo));
     if (!load)
         return true;
     if (record.offset < 0 || record.length == 0)
         return false;
     if (!UsePageFile(set, record.fileNo, messages))
         return false;
-    TBufferStream block;
-    if (!LoadIndexedBlock(block, *set.bantuCnt, record.offset, record.length))
+    ByteArray bytes = LoadMappedBlock(*set.bantuCnt, record.offset, record.length);
+    if (bytes.empty())
         return false;
-    ByteArray bytes = block.TakeBuffer();
     if (record.articleCount > 0) {
         const auto listBytes = static_cast<std::size_t>(record.articleCount) * 4;
         if (listBytes > bytes.size())

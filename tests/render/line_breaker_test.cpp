@@ -53,6 +53,8 @@ std::vector<BreakCase> BreakCases()
         {"stop byte at the start gives an empty line", "\ndef", 2, "", 1, '\n'},
         {"capacity below one takes nothing", "abc", 0, "", 1},
         {"last character alone is never split", G("一二三四五") + "\xA3", 10, G("一二三四五"), 11},
+        {"closing comma as the text's last character still moves down", G("一二三四五，"), 10, G("一二三四"), 9},
+        {"no rules when only the last byte follows", G("一二三四五") + ")", 10, G("一二三四五"), 11},
         {"bold text is wider", "\x12" + G("一二三四五六"), 10, "\x12" + G("一二三四"), 10},
         {"from the middle of the text", G("一二三四五六七八"), 6, G("三四五"), 11, 0, true, 5},
         {"fraction counts as the wider part plus one", Fraction("123", "4") + G("一二三四"), 10,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,16 @@ TEST_F(ParagraphTest, SelectionOverThreeLinesFillsTheCopyBuffer)
     EXPECT_EQ(inverted[2], std::make_pair(2 * kLineHeight, G("子丑")));
 }
 
+TEST_F(ParagraphTest, NoSelectionWhilePrinting)
+{
+    state.SelectionBand = {{0, 5}, {400, 2 * kLineHeight + 5}};
+    state.PrintLineHook = [](TCanvas &, TPoint &, int, int, int) {};
+    TPoint point{0, 0};
+    DrawParagraphLeft(ctx, point, 0, canvas, 0, nullptr, ParagraphStyle(), 80, fifteenChars);
+    EXPECT_TRUE(state.CopyBuffer.empty());
+    EXPECT_TRUE(BoxedTexts(kSelectionBoxColor).empty());
+}
+
 TEST_F(ParagraphTest, SelectionDraggedUpwardsIsNormalised)
 {
     state.SelectionBand = {{400, 2 * kLineHeight + 5}, {0, 5}};
@@ -273,6 +284,45 @@ TEST_F(ParagraphTest, BoldAndUnderlineToggles)
     EXPECT_TRUE(texts[1].font.bold);
     EXPECT_TRUE(texts[2].font.bold && texts[2].font.underline);
     EXPECT_TRUE(!texts[3].font.bold && texts[3].font.underline);
+}
+
+TEST_F(ParagraphTest, LinesOutsideTheCanvasAreWalkedNotDrawn)
+{
+    // Bold from the start: four characters a line (4 x 2.09 units; the fifth would pass 10).
+    canvas.SetClipBounds({0, 0, 400, 30});
+    TPoint point{0, -kLineHeight};
+    DrawParagraphLeft(ctx, point, 0, canvas, 0, nullptr, ParagraphStyle(), 80, "\x12" + fifteenChars);
+    const auto texts = canvas.TextCalls();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, G("戊己庚辛"));
+    EXPECT_EQ(texts[0].rect.top, 0);
+    EXPECT_TRUE(texts[0].font.bold); // the toggle in the line above the canvas still counts
+    EXPECT_EQ(texts[1].rect.top, kLineHeight);
+    EXPECT_EQ(point.y, -kLineHeight + 4 * kLineHeight);
+    EXPECT_EQ(canvas.PenPos().x, 3 * 16);
+}
+
+TEST_F(ParagraphTest, RandomTextNeverCrashes)
+{
+    std::mt19937 random(1987);
+    const std::string alphabet = std::string("\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\n;-0123ab ") +
+                                 G("，。《……一") + "\xA3\xA1\x81";
+    for (int round = 0; round < 1500; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 120);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        const int W = static_cast<int>(random() % 300);
+        state.SelectionBand = {{0, 0}, {static_cast<int>(random() % 300), static_cast<int>(random() % 200)}};
+        const TPointList hits{{static_cast<int>(random() % 50) - 5, static_cast<int>(random() % 30)}};
+        TPoint point{0, 0};
+        DrawParagraphLeft(ctx, point, static_cast<int>(random() % 6), canvas, 4, &hits, ParagraphStyle(), W, text);
+        DrawParagraphCentred(ctx, point, canvas, text, 0, &hits, ParagraphStyle(), W);
+        DrawParagraphRight(ctx, point, canvas, text, 0, nullptr, ParagraphStyle(), W);
+        const TSize size = MeasureParagraph(ctx, 2, text, W, 0, ParagraphStyle());
+        EXPECT_GE(size.cy, 0);
+        canvas.ClearCalls();
+    }
 }
 
 TEST_F(ParagraphTest, DrawingHostileTextTerminates)

@@ -63,7 +63,7 @@ protected:
             dic.AddText(a, test::kDicBody, Gbk(bodies[a]));
         }
         dir.write("MAIN.DIC", dic.Bytes());
-        setup = {dir.dir(), 8, true};
+        setup = {dir.dir(), 8, true, nullptr};
     }
 
     void WriteValueList(const std::string &name, const std::vector<ValueRecord> &records)
@@ -280,6 +280,12 @@ TEST_F(WorkerTest, StartingAndStoppingRepeatedly)
         if (!last.stopped) {
             ASSERT_EQ(last.hits, full);
         }
+        // Whatever it found becomes a result set, stopped or not.
+        ASSERT_EQ(last.resultCode, kSearchFoundOrStopped);
+        TDataTree resultRoot = NewTreeNode();
+        TResultSets results(*resultRoot);
+        const bool any = std::find(last.hits.begin(), last.hits.end(), 1) != last.hits.end();
+        ASSERT_EQ(results.AddSearchResult(last.hits, std::move(last.conditions)) != nullptr, any);
     }
     // A worker that is never started ends nothing and is destroyed cleanly.
     TSearchThread idle(setup, false);
@@ -298,4 +304,44 @@ TEST_F(WorkerTest, AStopDuringAConditionSkipsTheLaterOnes)
     TStopFlag stop{false};
     EXPECT_TRUE(RunSearch(setup, list, hits, stop, [&](const std::string &) { stop = true; }));
     EXPECT_EQ(Numbers(hits), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(WorkerTest, FileCacheServesUnchangedFilesAndNoticesChanges)
+{
+    auto cache = std::make_shared<TSearchFileCache>();
+    const std::string qihao = dir.file("QIHAO.SI");
+    const auto first = cache->ValueList(qihao);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache->ValueList(qihao), first); // the same bytes, not loaded again
+    EXPECT_GT(cache->HeldBytes(), 0u);
+
+    std::shared_ptr<const TDictionary> d1, d2;
+    ASSERT_EQ(cache->Dictionary(dir.file("MAIN.DIC"), d1), TDictionary::TOpen::Ok);
+    ASSERT_EQ(cache->Dictionary(dir.file("MAIN.DIC"), d2), TDictionary::TOpen::Ok);
+    EXPECT_EQ(d1, d2);
+
+    // A replaced file is read anew (a new inode, whatever its time stamp).
+    const std::string temp = dir.file("QIHAO.NEW");
+    dir.write("QIHAO.NEW", CompressBytes(test::EncodeValueList({{Issue(2003, 1), {7}}})));
+    std::filesystem::rename(temp, qihao);
+    const auto second = cache->ValueList(qihao);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+
+    // Searches through the cache behave as without it: a removed file has no effect, and a
+    // removed dictionary is reported each time.
+    setup.files = cache;
+    EXPECT_EQ(Search({{qbIssue, "2003.1"}}), std::vector<int>{7});
+    std::filesystem::remove(qihao);
+    EXPECT_EQ(cache->ValueList(qihao), nullptr);
+    EXPECT_EQ(Search({{qbIssue, "2003.1"}}), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Search({{qbFullText, "明月"}}), (std::vector<int>{0, 2, 6}));
+    std::filesystem::remove(dir.file("MAIN.DIC"));
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> messages;
+        EXPECT_EQ(Search({{qbFullText, "明月"}}, &messages), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(messages, std::vector<std::string>{DictionaryMissingMessage()});
+    }
+    // The dictionary already handed out stays valid while it is held.
+    EXPECT_GT(d1->EntryCount(), 0u);
 }

@@ -154,7 +154,7 @@ TEST_F(DiscTest, PageImagesWithArticleListsPicturesAndDocuments)
     ASSERT_TRUE(ReadPageImage(set, 0, record, articles, true, messages, image));
     EXPECT_EQ(articles, (IntegerArray{0, 2}));
     EXPECT_EQ(dir.read("MLTEMP.PDF"), pdf);
-    const TFileStream *open = set.bantuCnt.get();
+    const TMappedStream *open = set.bantuCnt.get();
     ASSERT_TRUE(open);
     EXPECT_EQ(set.bantuFileNo, 0);
 

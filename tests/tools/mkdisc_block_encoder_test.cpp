@@ -55,8 +55,12 @@ TEST(MkdiscBlockEncoder, TheSmallerCodingWinsUnlessOneIsForced)
         EXPECT_EQ(Decode(block), c.raw);
         const auto n = static_cast<std::int32_t>(block.bytes.size());
         EXPECT_EQ(block.StoredLength(), c.compressed ? n : -n);
-        if (c.choice == TCodingChoice::Auto)
+        if (c.compressed) {
+            EXPECT_EQ(block.bytes, CompressBytes(c.raw)) << "the same stream as the one-shot compression";
+        }
+        if (c.choice == TCodingChoice::Auto) {
             EXPECT_LE(block.bytes.size(), CompressBytes(c.raw).size());
+        }
     }
 }
 
@@ -79,6 +83,7 @@ TEST(MkdiscBlockEncoder, ParallelEncodingGivesTheSameBytesAsSerial)
     ASSERT_EQ(serial.size(), parallel.size());
     for (std::size_t i = 0; i < raws.size(); ++i) {
         EXPECT_EQ(serial[i].bytes, parallel[i].bytes);
+        EXPECT_EQ(serial[i].bytes, EncodeBlock(raws[i], TCodingChoice::Auto).bytes);
         EXPECT_EQ(serial[i].compressed, parallel[i].compressed);
     }
     EXPECT_EQ(lastReport, raws.size());

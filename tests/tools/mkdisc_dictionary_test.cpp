@@ -155,6 +155,21 @@ TEST(MkdiscDictionary, EveryHeaderFieldHasItsCode)
         EXPECT_EQ(parsed.at(Code(texts[k])).at(0), (std::vector<std::uint32_t>{Pos(fields[k], 0)})) << k;
 }
 
+TEST(MkdiscDictionary, ThreadsDoNotChangeTheBytes)
+{
+    TDictionaryBuilder builder(7);
+    for (std::size_t a = 0; a < 7; ++a) {
+        TArticleTexts t;
+        t.fields[fkTitle] = Gbk(a % 2 ? "春晓" : "静夜思");
+        t.content = {"", Gbk("床前明月光") + std::string(a, 'x'), ""};
+        builder.SetArticle(a, ArticleOccurrences(t));
+    }
+    const ByteArray one = builder.Build(1);
+    Parse(one);
+    for (const int threads : {2, 3, 7, 16})
+        EXPECT_EQ(builder.Build(threads), one) << threads;
+}
+
 TEST(MkdiscDictionary, AnEmptyDictionaryStillHasOneEntry)
 {
     TDictionaryBuilder builder(3);

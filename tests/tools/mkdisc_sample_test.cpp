@@ -133,8 +133,9 @@ TEST(MkdiscSample, TheSampleBuildsTheSameBytesEveryTime)
         const TDiscImage image = BuildDisc(source, settings, summary);
         EXPECT_GE(summary.pageImageFiles, 2u) << "the showcase's small page-file limit splits the page images";
         EXPECT_GE(summary.illustrations, 5u);
-        if (round == 1)
+        if (round == 1) {
             EXPECT_EQ(image.files, previous);
+        }
         previous = image.files;
     }
 }

@@ -25,7 +25,8 @@ ByteArray Compile(const std::string &text)
 {
     TGlyphSet glyphs;
     TTextEncoder encoder(glyphs);
-    return CompileRuledTable(ParseTableBlock(Lines(text), TSourcePlace{"t.yxs", 1}, encoder).table);
+    // A line height of 10 units keeps the numbers below round.
+    return CompileRuledTable(ParseTableBlock(Lines("line-height: 10\n" + text), TSourcePlace{"t.yxs", 1}, encoder).table);
 }
 
 class TReader
@@ -137,41 +138,44 @@ std::string Decode(const ByteArray &block)
 
 TEST(MkdiscTableCompiler, SimpleTableWithCaptionAndNote)
 {
-    const ByteArray block = Compile("caption: T\ncolumns: 4 6\n| a | bb |\nnote: n\n");
-    // Width from the columns; height: one caption line, the row, a blank line and the note, and 0.5.
-    EXPECT_EQ(Decode(block), "10x9.1 | L2 9 'T' 2 row[h2.6 w4*1 w6*1] 'a' 6 'bb' 6 18 8 'n' 8");
+    const ByteArray block = Compile("caption: T\ncolumns: 20 30\n| a | bb |\nnote: n\n");
+    // Width from the columns; height: one caption line, the row, a blank line and the note, and
+    // a quarter line.
+    EXPECT_EQ(Decode(block), "50x45.5 | L10 9 'T' 8 2 row[h13 w20*1 w30*1] 'a' 6 'bb' 6 18 8 'n' 8");
 }
 
 TEST(MkdiscTableCompiler, ColumnsAndRowsSizeToTheirText)
 {
-    // Chinese text is one line height (2 units) a character; 1.2 units of room in each cell.
+    // A Chinese character is one line height wide; 0.6 line heights of room across a cell and
+    // 0.3 down, columns at least one line height.
     const ByteArray block = Compile("| 甲乙丙 | 1 |\n| 丁 | 2\\n3 |\n");
-    EXPECT_EQ(Decode(block), "9.4x7.7 | L2 2 row[h2.6 w7.2*1 w2.2*1] '甲乙丙' 6 '1' 6 row[h4.6] '丁' 6 '2' 8 '3' 6 18");
+    EXPECT_EQ(Decode(block), "47x38.5 | L10 2 row[h13 w36*1 w11*1] '甲乙丙' 6 '1' 6 row[h23] '丁' 6 '2' 8 '3' 6 18");
 }
 
 TEST(MkdiscTableCompiler, SpansRedefineTheRowWidths)
 {
-    const ByteArray block = Compile("columns: 3 3 4\n| [span=3] 合 |\n| a | [span=2] b |\n| c | d | e |\n");
-    EXPECT_EQ(Decode(block),
-              "10x8.3 | L2 2 row[h2.6 w10*1] '合' 6 row[h2.6 w3*1 w7*1] 'a' 6 'b' 6 row[h2.6 w3*2 w4*1] 'c' 6 'd' 6 'e' 6 18");
+    const ByteArray block = Compile("columns: 15 15 20\n| [span=3] 合 |\n| a | [span=2] b |\n| c | d | e |\n");
+    EXPECT_EQ(Decode(block), "50x41.5 | L10 2 row[h13 w50*1] '合' 6 row[h13 w15*1 w35*1] 'a' 6 'b' 6 "
+                             "row[h13 w15*2 w20*1] 'c' 6 'd' 6 'e' 6 18");
 }
 
 TEST(MkdiscTableCompiler, NestedGridsOpenAndCloseLevels)
 {
-    const ByteArray block = Compile("columns: 4 6\n| x | [grid:g] |\n@grid g\n| p | q |\n| r | s |\n@end\n");
-    // The nested grid fills its 6-unit cell (columns stretched in proportion) and the row grows
+    const ByteArray block = Compile("columns: 20 30\n| x | [grid:g] |\n@grid g\n| p | q |\n| r | s |\n@end\n");
+    // The nested grid fills its 30-unit cell (columns stretched in proportion) and the row grows
     // to hold its two rows.
-    EXPECT_EQ(Decode(block), "10x5.7 | L2 2 row[h5.2 w4*1 w6*1] 'x' 6 3 row[h2.6 w3*2] 'p' 6 'q' 6 row[h2.6] 'r' 6 's' 6 19 18");
+    EXPECT_EQ(Decode(block), "50x28.5 | L10 2 row[h26 w20*1 w30*1] 'x' 6 3 row[h13 w15*2] 'p' 6 'q' 6 row[h13] 'r' 6 's' 6 19 18");
 }
 
 TEST(MkdiscTableCompiler, SlantedVerticalAndFramelessCells)
 {
-    EXPECT_EQ(Decode(Compile("columns: 8\n| [slant] 甲 / 乙 |\n")),
-              "8x5.5 | L2 2 row[h5 w8*1] diag(p1 p4) label(p3>2.4v0.2 '乙') label(p2>0.4v2.1 '甲') 6 18");
-    EXPECT_EQ(Decode(Compile("columns: 8\n| [slant-spread] 甲 / 乙丙 |\n")),
-              "8x5.5 | L2 2 row[h5 w8*1] diag(p1 p4) label(p1>3.6v0.2 p3>0.3v0.2 '乙丙') label(p2>0.4v2.1 '甲') 6 18");
-    EXPECT_EQ(Decode(Compile("| [v]竖排 |\n")), "3.2x5.1 | L2 2 row[h4.6 w3.2*1] 7 '竖排' 6 18");
-    EXPECT_EQ(Decode(Compile("frame: none\ncolumns: 3 5\n| a | b |\n")), "8x3.1 | L2 4 row[h2.6 w3*1 w5*1] 'a' →3 'b' →5 18");
+    EXPECT_EQ(Decode(Compile("columns: 40\n| [slant] 甲 / 乙 |\n")),
+              "40x27.5 | L10 2 row[h25 w40*1] diag(p1 p4) label(p3>12v1 '乙') label(p2>2v10.5 '甲') 6 18");
+    EXPECT_EQ(Decode(Compile("columns: 40\n| [slant-spread] 甲 / 乙丙 |\n")),
+              "40x27.5 | L10 2 row[h25 w40*1] diag(p1 p4) label(p1>18v1 p3>1.5v1 '乙丙') label(p2>2v10.5 '甲') 6 18");
+    EXPECT_EQ(Decode(Compile("| [v]竖排 |\n")), "16x25.5 | L10 2 row[h23 w16*1] 7 '竖排' 6 18");
+    EXPECT_EQ(Decode(Compile("frame: none\ncolumns: 15 25\n| a | b |\n")),
+              "40x15.5 | L10 4 row[h13 w15*1 w25*1] 'a' →15 'b' →25 18");
 }
 
 TEST(MkdiscTableCompiler, LongTextIsSplitIntoPiecesOf255BytesAtCharacterBoundaries)
@@ -179,7 +183,7 @@ TEST(MkdiscTableCompiler, LongTextIsSplitIntoPiecesOf255BytesAtCharacterBoundari
     std::string cell;
     for (int i = 0; i < 200; ++i)
         cell += "字";
-    const ByteArray block = Compile("columns: 10\n| " + cell + " |\n");
+    const ByteArray block = Compile("columns: 100\n| " + cell + " |\n");
     const std::string decoded = Decode(block);
     // 400 bytes: 254 (127 characters) then 146.
     std::string first;
@@ -202,7 +206,7 @@ TEST(MkdiscTableCompiler, UnexpressibleTablesAreRefused)
                            "| a\n",     "caption\n",               "| [slant] no slash |\n",    "| [what] x |\n",
                            "frame: none\n| [slant] a / b |\n",       "| [grid:a] |\n@grid a\n| [grid:a] |\n@end\n",
                            "line-height: 0\n| a |\n"};
-    for (const std::string text : {std::string(cases[0]), wide + "\n", deep}) {
+    for (const std::string &text : {std::string(cases[0]), wide + "\n", deep}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(Compile(text), TSourceError);
     }
@@ -218,6 +222,6 @@ TEST(MkdiscTableCompiler, ErrorsNameTheRowsLine)
         Compile("columns: 2 2\n| a | b |\n| c | d | e |\n");
         FAIL();
     } catch (const TSourceError &e) {
-        EXPECT_EQ(e.Line(), 3);
+        EXPECT_EQ(e.Line(), 4); // third row line, after the line-height line Compile puts first
     }
 }

@@ -108,7 +108,7 @@ TEST(MkdiscTextEncoder, CharactersOutsideGbkBecomeGlyphsNumberedAfterNamedOnes)
     EXPECT_EQ(glyphs.AutomaticCharacters(), (std::vector<char32_t>{0x20BB7, 0x9FCF}));
     EXPECT_EQ(encoder.AutomaticGlyphUses(), 3);
     // Names never take braces; table text refuses glyphs altogether.
-    EXPECT_EQ(encoder.Encode("{x}", TTextMode::Name, kPlace), "{x}");
+    EXPECT_EQ(encoder.Encode("{x}", TTextMode::Plain, kPlace), "{x}");
     EXPECT_THROW(encoder.Encode("𠮷", TTextMode::TableText, kPlace), TSourceError);
 }
 
@@ -132,7 +132,7 @@ TEST(MkdiscTextEncoder, GbkTableAgreesWithTheCodec)
 
 TEST(MkdiscTextEncoder, MalformedUtf8IsRefused)
 {
-    for (const std::string bad : {std::string("\xC3"), std::string("\xC0\x80"), std::string("\xED\xA0\x80"),
+    for (const std::string &bad : {std::string("\xC3"), std::string("\xC0\x80"), std::string("\xED\xA0\x80"),
                                   std::string("\xF4\x90\x80\x80"), std::string("\x80")}) {
         std::size_t pos = 0;
         char32_t cp = 0;

@@ -123,7 +123,8 @@ void RunSearchCommand(const ParsedCommand &command, TDataSet &set, std::ostream 
     }
     const TSearchStart start = SearchStartFromOptions(command, set);
     const TArticleVector startingHits = StartingHits(command, set.ArticleCount());
-    const TSearchSetup setup = SearchSetupOf(set, !command.Has("--no-titles"));
+    // One search process, one data set: the files stay loaded between repetitions.
+    const TSearchSetup setup = SearchSetupOf(set, !command.Has("--no-titles"), std::make_shared<TSearchFileCache>());
 
     TArticleVector hits;
     std::vector<double> micros;

@@ -117,7 +117,7 @@ std::string Size(std::uint64_t bytes)
 }
 
 void PrintSummary(std::ostream &out, const fs::path &folder, const TBuildSummary &s, const TFontGlyphReport &glyphs,
-                  double seconds)
+                  double seconds, const std::string &stageTimes)
 {
     char line[256];
     out << "yunxiu-mkdisc: built " << folder.string() << "\n";
@@ -140,9 +140,9 @@ void PrintSummary(std::ostream &out, const fs::path &folder, const TBuildSummary
             out << " …";
         out << "\n";
     }
-    std::snprintf(line, sizeof line, "  time %.2f s (%.0f articles/s)\n", seconds,
+    std::snprintf(line, sizeof line, "  time %.2f s (%.0f articles/s): ", seconds,
                   seconds > 0 ? static_cast<double>(s.articles) / seconds : 0.0);
-    out << line;
+    out << line << stageTimes << "\n";
 }
 
 } // namespace
@@ -172,10 +172,10 @@ int RunMkdisc(const std::vector<std::string> &args, std::ostream &out, std::ostr
         TDiscSource source;
         std::unique_ptr<TSampleAssets> assets; // generated pictures live until the disc is written
         if (cmd.mode == TCommand::Mode::Import) {
-            progress.Stage("reading " + cmd.input);
+            progress.Stage("reading");
             TPoetryImportReport importReport;
             ImportChinesePoetry(cmd.input, source, importReport, [&](std::size_t done, std::size_t total) {
-                progress.Count("reading poems", done, total);
+                progress.Count("reading", done, total);
             });
             if (!cmd.quiet)
                 err << "\r" << importReport.Describe() << "\n";
@@ -196,7 +196,7 @@ int RunMkdisc(const std::vector<std::string> &args, std::ostream &out, std::ostr
                     file /= "disc.yxs";
                 lines = ReadSourceFile(file);
             }
-            progress.Stage("parsing");
+            progress.Stage("reading");
             TSourceParser parser(source, assetDirs);
             parser.Parse(lines);
         }
@@ -214,10 +214,11 @@ int RunMkdisc(const std::vector<std::string> &args, std::ostream &out, std::ostr
         const TDiscImage image = BuildDisc(source, settings, summary);
         progress.Stage("writing");
         WriteDiscFolder(image, cmd.output);
+        progress.Stage("done");
         progress.Done();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!cmd.quiet)
-            PrintSummary(out, cmd.output, summary, glyphs, seconds);
+            PrintSummary(out, cmd.output, summary, glyphs, seconds, progress.StageTimes());
         return 0;
     } catch (const TSourceError &e) {
         progress.Done();

@@ -28,46 +28,12 @@ void WriteIntegers(TBufferStream &out, const IntegerArray &list)
         out.WriteValue<std::int32_t>(v);
 }
 
-// Writes node and its subtree; returns the lists of everything at and below it.
-TNodeLists WriteNode(TBufferStream &out, const TCatalogueNode &node, int level)
+void WriteEntry(TBufferStream &out, TNodeKind kind, int level, const TCatalogueNode &node, const TNodeLists &lists)
 {
-    TNodeLists lists;
-    std::vector<std::size_t> headPositions;
-    if (node.children.empty()) {
-        lists.articles = node.articles;
-        lists.pageImages = node.pageImages;
-        SortUnique(lists.pageImages);
-    } else {
-        // An inner node's lists are the union of its subtree's, known only after the subtree
-        // is collected; collect first, then write the node, then the subtree.
-        TBufferStream scratch;
-        for (const TCatalogueNode &child : node.children) {
-            TNodeLists c = WriteNode(scratch, child, level + 1);
-            lists.articles.insert(lists.articles.end(), c.articles.begin(), c.articles.end());
-            lists.pageImages.insert(lists.pageImages.end(), c.pageImages.begin(), c.pageImages.end());
-        }
-        SortUnique(lists.articles);
-        SortUnique(lists.pageImages);
-        const std::string caption = StoredCaption(node);
-        if (caption.size() > 0xFFFF)
-            throw std::length_error("catalogue caption longer than 65535 bytes");
-        out.WriteValue<std::uint8_t>(nkInner);
-        out.WriteValue<std::uint8_t>(static_cast<std::uint8_t>(level));
-        out.WriteValue<std::uint16_t>(static_cast<std::uint16_t>(caption.size()));
-        out.WriteValue<std::int32_t>(static_cast<std::int32_t>(node.text.size()));
-        out.WriteValue<std::int32_t>(static_cast<std::int32_t>(lists.articles.size()));
-        out.WriteValue<std::int32_t>(static_cast<std::int32_t>(lists.pageImages.size()));
-        out.WriteBuffer(caption.data(), static_cast<std::int64_t>(caption.size()));
-        out.WriteBuffer(node.text.data(), static_cast<std::int64_t>(node.text.size()));
-        WriteIntegers(out, lists.articles);
-        WriteIntegers(out, lists.pageImages);
-        out.WriteBuffer(scratch.Buffer().data(), static_cast<std::int64_t>(scratch.Buffer().size()));
-        return lists;
-    }
     const std::string caption = StoredCaption(node);
     if (caption.size() > 0xFFFF)
         throw std::length_error("catalogue caption longer than 65535 bytes");
-    out.WriteValue<std::uint8_t>(nkLeaf);
+    out.WriteValue<std::uint8_t>(kind);
     out.WriteValue<std::uint8_t>(static_cast<std::uint8_t>(level));
     out.WriteValue<std::uint16_t>(static_cast<std::uint16_t>(caption.size()));
     out.WriteValue<std::int32_t>(static_cast<std::int32_t>(node.text.size()));
@@ -77,6 +43,31 @@ TNodeLists WriteNode(TBufferStream &out, const TCatalogueNode &node, int level)
     out.WriteBuffer(node.text.data(), static_cast<std::int64_t>(node.text.size()));
     WriteIntegers(out, lists.articles);
     WriteIntegers(out, lists.pageImages);
+}
+
+// Writes node and its subtree; returns the lists of everything at and below it.
+TNodeLists WriteNode(TBufferStream &out, const TCatalogueNode &node, int level)
+{
+    TNodeLists lists;
+    if (node.children.empty()) {
+        lists.articles = node.articles;
+        lists.pageImages = node.pageImages;
+        SortUnique(lists.pageImages);
+        WriteEntry(out, nkLeaf, level, node, lists);
+        return lists;
+    }
+    // An inner node's lists are the union of its subtree's, known only once the subtree is
+    // written; so the subtree goes to a scratch buffer first and follows the node's entry.
+    TBufferStream subtree;
+    for (const TCatalogueNode &child : node.children) {
+        TNodeLists c = WriteNode(subtree, child, level + 1);
+        lists.articles.insert(lists.articles.end(), c.articles.begin(), c.articles.end());
+        lists.pageImages.insert(lists.pageImages.end(), c.pageImages.begin(), c.pageImages.end());
+    }
+    SortUnique(lists.articles);
+    SortUnique(lists.pageImages);
+    WriteEntry(out, nkInner, level, node, lists);
+    out.WriteBuffer(subtree.Buffer().data(), static_cast<std::int64_t>(subtree.Buffer().size()));
     return lists;
 }
 

@@ -1,8 +1,10 @@
 #include "tools/mkdisc/lib/dictionary_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace yx::mkdisc {
 
@@ -112,10 +114,15 @@ void PutU16(ByteArray &out, std::size_t at, std::uint16_t v)
     out[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+// The postings are most of the file: one store a value where the machine is little-endian.
 void PutU32(ByteArray &out, std::size_t at, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.data() + at, &v, 4);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
 }
 
 } // namespace
@@ -134,6 +141,12 @@ std::uint16_t CharacterCode(std::string_view text, std::size_t pos, int &length)
 std::vector<TOccurrence> ArticleOccurrences(const TArticleTexts &texts)
 {
     std::vector<TOccurrence> out;
+    std::size_t bytes = 0;
+    for (const std::string &t : texts.fields)
+        bytes += t.size();
+    for (const std::string &t : texts.content)
+        bytes += t.size();
+    out.reserve(bytes / 2 + 8);
     {
         TScanner body(kFieldCodes[fkBody], out);
         bool before = false;
@@ -155,22 +168,51 @@ std::vector<TOccurrence> ArticleOccurrences(const TArticleTexts &texts)
     return out;
 }
 
-ByteArray TDictionaryBuilder::Build() const
+ByteArray TDictionaryBuilder::Build(int threads) const
 {
-    // Bytes of posting data per character code: per article with the code, 8 bytes of head and
-    // 4 per position.
-    std::vector<std::uint64_t> bytes(0x10000, 0);
-    for (const auto &occurrences : m_articles) {
-        std::size_t i = 0;
-        while (i < occurrences.size()) {
-            const auto code = static_cast<std::uint16_t>(occurrences[i] >> 32);
-            std::size_t j = i;
-            while (j < occurrences.size() && static_cast<std::uint16_t>(occurrences[j] >> 32) == code)
-                ++j;
-            bytes[code] += 8 + 4 * (j - i);
-            i = j;
+    // The articles are cut into consecutive parts, one per thread. Each part first counts the
+    // bytes of posting data it has per character code (8 bytes of head per article with the
+    // code, 4 per position); then every part knows where its blocks go inside each code's
+    // posting data, and the parts fill the file side by side without touching each other.
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(threads),
+                                                                              m_articles.size()));
+    std::vector<std::size_t> partStart(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        partStart[p] = m_articles.size() * p / parts;
+    std::vector<std::vector<std::uint64_t>> partBytes(parts, std::vector<std::uint64_t>(0x10000, 0));
+    const auto runParts = [&](const auto &job) {
+        std::vector<std::thread> pool;
+        for (std::size_t p = 1; p < parts; ++p)
+            pool.emplace_back(job, p);
+        job(0);
+        for (auto &t : pool)
+            t.join();
+    };
+    // Calls each(article, code, first, last) for every run of one code in the part's articles.
+    const auto forRuns = [&](std::size_t part, const auto &each) {
+        for (std::size_t article = partStart[part]; article < partStart[part + 1]; ++article) {
+            const auto &occurrences = m_articles[article];
+            std::size_t i = 0;
+            while (i < occurrences.size()) {
+                const auto code = static_cast<std::uint16_t>(occurrences[i] >> 32);
+                std::size_t j = i;
+                while (j < occurrences.size() && static_cast<std::uint16_t>(occurrences[j] >> 32) == code)
+                    ++j;
+                each(article, code, i, j);
+                i = j;
+            }
         }
-    }
+    };
+    runParts([&](std::size_t part) {
+        forRuns(part, [&](std::size_t, std::uint16_t code, std::size_t i, std::size_t j) {
+            partBytes[part][code] += 8 + 4 * (j - i);
+        });
+    });
+
+    std::vector<std::uint64_t> bytes(0x10000, 0);
+    for (const auto &counts : partBytes)
+        for (std::size_t c = 0; c < 0x10000; ++c)
+            bytes[c] += counts[c];
     std::vector<std::uint16_t> codes;
     for (std::uint32_t c = 0; c < 0x10000; ++c)
         if (bytes[c] > 0)
@@ -180,10 +222,10 @@ ByteArray TDictionaryBuilder::Build() const
         codes.push_back(0); // the file always has one entry
     const std::size_t entries = codes.size();
     const std::uint64_t header = 2 + 10 * static_cast<std::uint64_t>(entries);
-    std::vector<std::uint64_t> cursor(0x10000, 0);
+    std::vector<std::uint64_t> offset(0x10000, 0);
     std::uint64_t total = header;
     for (const std::uint16_t c : codes) {
-        cursor[c] = total;
+        offset[c] = total;
         total += bytes[c];
     }
     if (total > 0x7FFFFFFFu)
@@ -193,27 +235,30 @@ ByteArray TDictionaryBuilder::Build() const
     for (std::size_t k = 0; k < entries; ++k) {
         const std::uint16_t c = codes[k];
         PutU16(out, 2 + 10 * k, c);
-        PutU32(out, 4 + 10 * k, static_cast<std::uint32_t>(cursor[c]));
+        PutU32(out, 4 + 10 * k, static_cast<std::uint32_t>(offset[c]));
         PutU32(out, 8 + 10 * k, static_cast<std::uint32_t>(none ? 0 : bytes[c]));
     }
-    for (std::size_t article = 0; article < m_articles.size(); ++article) {
-        const auto &occurrences = m_articles[article];
-        std::size_t i = 0;
-        while (i < occurrences.size()) {
-            const auto code = static_cast<std::uint16_t>(occurrences[i] >> 32);
-            std::size_t j = i;
-            while (j < occurrences.size() && static_cast<std::uint16_t>(occurrences[j] >> 32) == code)
-                ++j;
-            std::size_t at = static_cast<std::size_t>(cursor[code]);
-            PutU32(out, at, static_cast<std::uint32_t>(article));
-            PutU32(out, at + 4, static_cast<std::uint32_t>(j - i));
-            at += 8;
-            for (std::size_t k = i; k < j; ++k, at += 4)
-                PutU32(out, at, static_cast<std::uint32_t>(occurrences[k]));
-            cursor[code] = at;
-            i = j;
-        }
+    // Where each part starts writing within each code's data.
+    std::vector<std::vector<std::uint64_t>> cursor(parts);
+    for (std::size_t p = 0; p < parts; ++p) {
+        cursor[p] = offset;
+        for (std::size_t c = 0; c < 0x10000; ++c)
+            offset[c] += partBytes[p][c];
     }
+    partBytes.clear();
+    runParts([&](std::size_t part) {
+        std::vector<std::uint64_t> &at = cursor[part];
+        forRuns(part, [&](std::size_t article, std::uint16_t code, std::size_t i, std::size_t j) {
+            const auto &occurrences = m_articles[article];
+            std::size_t p = static_cast<std::size_t>(at[code]);
+            PutU32(out, p, static_cast<std::uint32_t>(article));
+            PutU32(out, p + 4, static_cast<std::uint32_t>(j - i));
+            p += 8;
+            for (std::size_t k = i; k < j; ++k, p += 4)
+                PutU32(out, p, static_cast<std::uint32_t>(occurrences[k]));
+            at[code] = p;
+        });
+    });
     return out;
 }
 

@@ -62,8 +62,9 @@ public:
         m_articles[article] = std::move(occurrences);
     }
 
-    // Throws std::length_error when the file would pass 2 GiB (offsets are 32-bit).
-    ByteArray Build() const;
+    // Lays the file out on `threads` threads (the bytes do not depend on it). Throws
+    // std::length_error when the file would pass 2 GiB (offsets are 32-bit).
+    ByteArray Build(int threads = 1) const;
 
 private:
     std::vector<std::vector<TOccurrence>> m_articles;

@@ -37,12 +37,32 @@ std::string Joined(const std::vector<std::string> &lines, const std::string &sep
     return out;
 }
 
-void WriteIntegers(TBufferStream &out, const IntegerArray &list)
+// Little-endian writes into a block of known size: one allocation a block.
+class TBlockWriter
 {
-    out.WriteValue<std::int32_t>(static_cast<std::int32_t>(list.size()));
-    for (const std::int32_t v : list)
-        out.WriteValue<std::int32_t>(v);
-}
+public:
+    explicit TBlockWriter(std::size_t size) { m_bytes.reserve(size); }
+    void Int(std::int32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    }
+    void String(const std::string &s)
+    {
+        Int(static_cast<std::int32_t>(s.size()));
+        m_bytes.insert(m_bytes.end(), s.begin(), s.end());
+    }
+    void Integers(const IntegerArray &list)
+    {
+        Int(static_cast<std::int32_t>(list.size()));
+        for (const std::int32_t v : list)
+            Int(v);
+    }
+    ByteArray Take() { return std::move(m_bytes); }
+
+private:
+    ByteArray m_bytes;
+};
 
 struct TArticleLinks
 {
@@ -52,24 +72,27 @@ struct TArticleLinks
 
 ByteArray HeaderBlock(const TSourceArticle &a, const TArticleLinks &links, const IntegerArray &sectionPath)
 {
-    TBufferStream out;
-    out.WriteString(Joined(a.leadTitles, "\n"));
-    out.WriteString(a.title);
-    out.WriteString(Joined(a.subtitles, "\n"));
-    WriteIntegers(out, links.authors);
-    WriteIntegers(out, IntegerArray(a.pages.begin(), a.pages.end()));
-    WriteIntegers(out, links.pageImages);
-    WriteIntegers(out, sectionPath);
-    return out.TakeBuffer();
+    const std::string lead = Joined(a.leadTitles, "\n");
+    const std::string subtitles = Joined(a.subtitles, "\n");
+    TBlockWriter out(7 * 4 + lead.size() + a.title.size() + subtitles.size() +
+                     4 * (links.authors.size() + a.pages.size() + links.pageImages.size() + sectionPath.size()));
+    out.String(lead);
+    out.String(a.title);
+    out.String(subtitles);
+    out.Integers(links.authors);
+    out.Integers(IntegerArray(a.pages.begin(), a.pages.end()));
+    out.Integers(links.pageImages);
+    out.Integers(sectionPath);
+    return out.Take();
 }
 
 ByteArray BodyBlock(const TSourceArticle &a)
 {
-    TBufferStream out;
-    out.WriteString(a.preface);
-    out.WriteString(a.body);
-    out.WriteString(a.epilogue);
-    return out.TakeBuffer();
+    TBlockWriter out(12 + a.preface.size() + a.body.size() + a.epilogue.size());
+    out.String(a.preface);
+    out.String(a.body);
+    out.String(a.epilogue);
+    return out.Take();
 }
 
 // The header texts the reader builds, for the dictionary.
@@ -129,6 +152,14 @@ void Report(const TBuildSettings &settings, const std::string &stage, std::size_
 struct TContentFile
 {
     ByteArray bytes;
+
+    void Reserve(const std::vector<TStoredBlock> &blocks, std::size_t first, std::size_t count)
+    {
+        std::size_t total = 0;
+        for (std::size_t i = first; i < first + count; ++i)
+            total += blocks[i].bytes.size();
+        bytes.reserve(total);
+    }
 
     std::int32_t Append(const ByteArray &block, const std::string &name)
     {
@@ -269,6 +300,8 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
     // Article index and content files.
     TContentFile headerFile;
     TContentFile bodyFile;
+    headerFile.Reserve(blocks, 0, articleCount);
+    bodyFile.Reserve(blocks, articleCount, articleCount);
     TBufferStream index;
     for (std::size_t a = 0; a < articleCount; ++a) {
         const TSourceArticle &article = source.articles[a];
@@ -368,7 +401,7 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
                                                                    sections.articleCaptions[a])));
     });
     try {
-        image.files.emplace_back("MAIN.DIC", dictionary.Build());
+        image.files.emplace_back("MAIN.DIC", dictionary.Build(settings.threads));
     } catch (const std::length_error &e) {
         throw TSourceError("", 0, e.what());
     }

@@ -3,7 +3,6 @@
 #include "tools/mkdisc/lib/gbk_table.h"
 #include "tools/mkdisc/lib/text_utils.h"
 
-#include <set>
 
 namespace yx::mkdisc {
 
@@ -119,49 +118,54 @@ std::vector<TFortunePoem> ParseFortunePoems(const std::string &utf8)
 
 std::string PoeticForm(const TFortunePoem &poem)
 {
-    static const std::set<std::string> kBreaks = {"，", "。", "？", "！", "；", "：", "、"};
-    // Verse lengths of each part (a group of poems has parts headed 其一, 其二, …).
-    std::vector<std::vector<int>> parts(1);
+    std::vector<std::vector<std::string>> parts(1);
     for (const auto &line : poem.lines) {
         if (line.heading) {
             if (!parts.back().empty())
                 parts.emplace_back();
             continue;
         }
+        parts.back().push_back(line.text);
+    }
+    std::string form;
+    for (const auto &part : parts) {
+        const std::string partForm = PoeticForm(part);
+        if (!form.empty() && form != partForm)
+            return "古体诗";
+        form = partForm;
+    }
+    return form;
+}
+
+std::string PoeticForm(const std::vector<std::string> &lines)
+{
+    // Verse lengths: Chinese characters between punctuation marks.
+    std::vector<int> verses;
+    for (const std::string &line : lines) {
         int count = 0;
         std::size_t pos = 0;
-        while (pos < line.text.size()) {
-            const std::size_t start = pos;
-            char32_t cp = 0;
-            if (!NextCodePoint(line.text, pos, cp))
-                break;
-            if (kBreaks.count(line.text.substr(start, pos - start))) {
+        char32_t cp = 0;
+        while (pos < line.size() && NextCodePoint(line, pos, cp)) {
+            if (cp == U'，' || cp == U'。' || cp == U'？' || cp == U'！' || cp == U'；' || cp == U'：' || cp == U'、') {
                 if (count > 0)
-                    parts.back().push_back(count);
+                    verses.push_back(count);
                 count = 0;
             } else if (cp >= 0x3400) {
                 ++count;
             }
         }
         if (count > 0)
-            parts.back().push_back(count);
+            verses.push_back(count);
     }
-    std::string form;
-    for (const std::vector<int> &verses : parts) {
-        bool five = !verses.empty();
-        bool seven = !verses.empty();
-        for (const int v : verses) {
-            five = five && v == 5;
-            seven = seven && v == 7;
-        }
-        std::string partForm = "古体诗";
-        if ((five || seven) && (verses.size() == 4 || verses.size() == 8))
-            partForm = std::string(five ? "五言" : "七言") + (verses.size() == 4 ? "绝句" : "律诗");
-        if (!form.empty() && form != partForm)
-            return "古体诗";
-        form = partForm;
+    bool five = !verses.empty();
+    bool seven = !verses.empty();
+    for (const int v : verses) {
+        five = five && v == 5;
+        seven = seven && v == 7;
     }
-    return form;
+    if ((five || seven) && (verses.size() == 4 || verses.size() == 8))
+        return std::string(five ? "五言" : "七言") + (verses.size() == 4 ? "绝句" : "律诗");
+    return "古体诗";
 }
 
 } // namespace yx::mkdisc

@@ -24,6 +24,8 @@ struct TFortunePoem
 std::vector<TFortunePoem> ParseFortunePoems(const std::string &utf8);
 
 // The poetic form of a poem from its verse lengths and count: 五言绝句, 七言律诗, … or 古体诗.
+// A group of poems (parts headed 其一, 其二, …) has a form when all its parts share it.
 std::string PoeticForm(const TFortunePoem &poem);
+std::string PoeticForm(const std::vector<std::string> &lines);
 
 } // namespace yx::mkdisc

@@ -1,23 +1,10 @@
 #include "tools/mkdisc/lib/glyph_set.h"
 
 #include "tools/mkdisc/lib/gbk_table.h"
+#include "tools/mkdisc/lib/text_utils.h"
 
 namespace yx::mkdisc {
 
-namespace {
-
-std::string TrimSpaces(const std::string &s)
-{
-    std::size_t a = 0;
-    std::size_t b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t'))
-        ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t'))
-        --b;
-    return s.substr(a, b - a);
-}
-
-} // namespace
 
 TGlyphBitmap ParseGlyphRows(const std::vector<std::string> &rows, bool half, const std::vector<TSourcePlace> &places,
                             const TSourcePlace &unitPlace)
@@ -30,7 +17,7 @@ TGlyphBitmap ParseGlyphRows(const std::vector<std::string> &rows, bool half, con
     glyph.rows.assign(static_cast<std::size_t>(kGlyphRows * columns / 8), 0);
     for (int r = 0; r < kGlyphRows; ++r) {
         const TSourcePlace &place = r < static_cast<int>(places.size()) ? places[static_cast<std::size_t>(r)] : unitPlace;
-        const std::string row = TrimSpaces(rows[static_cast<std::size_t>(r)]);
+        const std::string row = Trim(rows[static_cast<std::size_t>(r)]);
         if (static_cast<int>(row.size()) != columns)
             place.Fail("a " + std::string(half ? "half" : "full") + "-width glyph row has " + std::to_string(columns) +
                        " cells of '#' or '.', this one has " + std::to_string(row.size()));
@@ -58,12 +45,10 @@ void TGlyphSet::AddNamed(const std::string &name, TGlyphBitmap bitmap, const TSo
         m_named[name] = static_cast<int>(m_half.size());
         m_namedHalf[name] = true;
         m_half.push_back(std::move(bitmap.rows));
-        m_halfNames.push_back(name);
     } else {
         m_named[name] = static_cast<int>(m_full.size());
         m_namedHalf[name] = false;
         m_full.push_back(std::move(bitmap.rows));
-        m_fullNames.push_back(name);
     }
 }
 

@@ -53,8 +53,6 @@ public:
 private:
     std::vector<ByteArray> m_half;
     std::vector<ByteArray> m_full;
-    std::vector<std::string> m_halfNames;
-    std::vector<std::string> m_fullNames;
     std::map<std::string, int> m_named; // name -> index in its own table, tagged below
     std::map<std::string, bool> m_namedHalf;
     std::vector<char32_t> m_automatic;

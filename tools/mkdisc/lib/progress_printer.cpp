@@ -16,8 +16,34 @@ constexpr auto kInterval = std::chrono::milliseconds(250);
 
 TProgressPrinter::TProgressPrinter(std::ostream &out, bool enabled)
     : m_out(out), m_enabled(enabled), m_terminal(::isatty(STDERR_FILENO) != 0), m_start(std::chrono::steady_clock::now()),
-      m_lastShow(m_start)
+      m_lastShow(m_start), m_stageStart(m_start)
 {
+}
+
+void TProgressPrinter::Enter(const std::string &stage)
+{
+    if (stage == m_timedStage)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_timedStage.empty())
+        m_times.emplace_back(m_timedStage, std::chrono::duration<double>(now - m_stageStart).count());
+    m_timedStage = stage;
+    m_stageStart = now;
+}
+
+std::string TProgressPrinter::StageTimes() const
+{
+    std::string out;
+    char buf[96];
+    auto times = m_times;
+    if (!m_timedStage.empty() && m_timedStage != "done")
+        times.emplace_back(m_timedStage,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stageStart).count());
+    for (const auto &[stage, seconds] : times) {
+        std::snprintf(buf, sizeof buf, "%s%s %.2f s", out.empty() ? "" : ", ", stage.c_str(), seconds);
+        out += buf;
+    }
+    return out;
 }
 
 void TProgressPrinter::Show(const std::string &text)
@@ -32,6 +58,7 @@ void TProgressPrinter::Show(const std::string &text)
 
 void TProgressPrinter::Stage(const std::string &stage)
 {
+    Enter(stage);
     if (!m_enabled)
         return;
     const auto now = std::chrono::steady_clock::now();
@@ -47,6 +74,7 @@ void TProgressPrinter::Stage(const std::string &stage)
 
 void TProgressPrinter::Count(const std::string &stage, std::size_t done, std::size_t total)
 {
+    Enter(stage);
     if (!m_enabled)
         return;
     const auto now = std::chrono::steady_clock::now();

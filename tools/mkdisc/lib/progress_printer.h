@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace yx::mkdisc {
 
@@ -19,6 +21,8 @@ public:
     void Count(const std::string &stage, std::size_t done, std::size_t total);
     // Clears the line.
     void Done();
+    // Seconds spent in each stage so far, in order ("reading 1.2 s, blocks 2.0 s").
+    std::string StageTimes() const;
 
 private:
     void Show(const std::string &text);
@@ -28,8 +32,12 @@ private:
     bool m_terminal;
     bool m_shown = false;
     std::string m_lastStage;
+    std::string m_timedStage; // the stage the clock runs for
+    std::vector<std::pair<std::string, double>> m_times;
+    void Enter(const std::string &stage);
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastShow;
+    std::chrono::steady_clock::time_point m_stageStart;
 };
 
 } // namespace yx::mkdisc

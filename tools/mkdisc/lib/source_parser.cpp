@@ -202,7 +202,7 @@ TSourceParser::TKeys TSourceParser::ReadKeys(const TUnit &unit, const std::vecto
 
 std::string TSourceParser::EncodeName(const std::string &text, const TSourcePlace &place)
 {
-    return m_encoder.Encode(text, TTextMode::Name, place);
+    return m_encoder.Encode(text, TTextMode::Plain, place);
 }
 
 ByteArray TSourceParser::LoadFile(const std::string &name, const TSourcePlace &place) const

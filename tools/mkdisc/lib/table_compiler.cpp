@@ -367,11 +367,11 @@ ByteArray TCompiler::Compile()
         else if (align == TTableTextAlign::Right)
             m_out.Op(toRightAlign);
     };
-    for (std::size_t i = 0; i < m_table.above.size(); ++i) {
-        if (i > 0)
-            m_out.Op(toLineFeed);
-        alignOp(m_table.above[i].align);
-        m_out.Text(m_table.above[i].text);
+    // Each caption line ends with a line feed, which draws it and moves the table below it.
+    for (const TTableTextLine &line : m_table.above) {
+        alignOp(line.align);
+        m_out.Text(line.text);
+        m_out.Op(toLineFeed);
     }
     m_out.Op(m_table.frameless ? toFramelessStart : toTableStart);
     EmitGrid(main, layout, 1);

@@ -2,6 +2,8 @@
 
 #include "tools/mkdisc/lib/gbk_table.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace yx::mkdisc {
@@ -81,9 +83,43 @@ void TTextEncoder::AppendCharacter(char32_t cp, TState &state)
     if (state.mode == TTextMode::TableText)
         state.place.Fail("character " + Utf8Of(cp) + " (" + CodePointName(cp) +
                          ") has no GBK form; ruled-table cells are drawn as plain GBK text and cannot hold custom glyphs");
-    if (!m_glyphs.NamedNumber(Utf8Of(cp)))
+    if (!m_glyphs) {
         ++m_automaticUses;
-    AppendGlyph(m_glyphs.CharacterNumber(cp), state.out);
+        char placeholder[16];
+        std::snprintf(placeholder, sizeof placeholder, "%cU%X%c", icGlyph, static_cast<unsigned>(cp), icGlyph);
+        state.out += placeholder;
+        return;
+    }
+    if (!m_glyphs->NamedNumber(Utf8Of(cp)))
+        ++m_automaticUses;
+    AppendGlyph(m_glyphs->CharacterNumber(cp), state.out);
+}
+
+void ResolveGlyphPlaceholders(std::string &text, TGlyphSet &glyphs)
+{
+    std::size_t at = text.find(static_cast<char>(icGlyph));
+    if (at == std::string::npos)
+        return;
+    std::string out;
+    std::size_t from = 0;
+    while (at != std::string::npos && at + 1 < text.size()) {
+        const std::size_t close = text.find(static_cast<char>(icGlyph), at + 1);
+        if (close == std::string::npos)
+            break;
+        if (text[at + 1] != 'U') {
+            at = text.find(static_cast<char>(icGlyph), close + 1); // a real glyph number
+            continue;
+        }
+        const auto cp = static_cast<char32_t>(std::strtoul(text.substr(at + 2, close - at - 2).c_str(), nullptr, 16));
+        out.append(text, from, at - from);
+        out += static_cast<char>(icGlyph);
+        out += std::to_string(glyphs.CharacterNumber(cp));
+        out += static_cast<char>(icGlyph);
+        from = close + 1;
+        at = text.find(static_cast<char>(icGlyph), from);
+    }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
 }
 
 bool TTextEncoder::AppendSimpleCode(std::string_view name, std::string_view argument, bool hasArgument, TState &state)
@@ -92,7 +128,7 @@ bool TTextEncoder::AppendSimpleCode(std::string_view name, std::string_view argu
     if (hasArgument) {
         if (name != "g")
             return false;
-        const auto number = m_glyphs.NamedNumber(std::string(argument));
+        const auto number = m_glyphs ? m_glyphs->NamedNumber(std::string(argument)) : std::nullopt;
         if (!number)
             place.Fail("no glyph is named \"" + std::string(argument) + "\"");
         AppendGlyph(*number, state.out);

@@ -3,7 +3,8 @@
 // of the layout engine written out from a readable brace form:
 //   {b}…{/b} bold, {u}…{/u} underline, {g:name} custom glyph, {frac:num;den} fraction,
 //   {stack:a;b;c} lines stacked (titles only), {sqrt:x} radical, {grp:x} plain group, {brk} run
-//   break, {^x} {_x} scripts after, {lsup:x} {lsub:x} scripts before, {over:x} {under:x} marks
+//   break, {^x} {_x} scripts after, {lsup:x} {lsub:x} scripts before the text run they follow,
+//   {over:x} {under:x} marks
 //   on the preceding character. \{ \} \\ \; \| stand for the character itself.
 // Characters GBK cannot encode become custom glyphs (named or drawn from a font at build time).
 #include "tools/mkdisc/lib/glyph_set.h"
@@ -35,14 +36,18 @@ enum TInlineCode : char {
 
 enum class TTextMode {
     Markup,      // every in-line code (a stack only where stackAllowed)
-    Name,        // names and captions: no braces, but glyphs for characters outside GBK
+    Plain,       // names, captions, imported text: no braces, but glyphs for characters outside GBK
     TableText,   // ruled-table cells: plain GBK only (the table program draws bytes as they are)
 };
 
 class TTextEncoder
 {
 public:
-    explicit TTextEncoder(TGlyphSet &glyphs) : m_glyphs(glyphs) {}
+    explicit TTextEncoder(TGlyphSet &glyphs) : m_glyphs(&glyphs) {}
+    // An encoder for a worker thread: characters outside GBK are written as placeholders that
+    // ResolveGlyphPlaceholders later turns into glyph numbers, in an order that does not depend
+    // on how the work was split. Named glyphs ({g:…}) are not available to it.
+    static TTextEncoder Deferred() { return TTextEncoder(); }
 
     std::string Encode(std::string_view utf8, TTextMode mode, const TSourcePlace &place, bool stackAllowed = false);
 
@@ -59,8 +64,13 @@ private:
     // Plain text with escapes and simple codes; inGroup rejects formulas, ';' is handled by the caller.
     void AppendRun(std::string_view text, TState &state, bool inGroup);
 
-    TGlyphSet &m_glyphs;
+    TTextEncoder() = default;
+
+    TGlyphSet *m_glyphs = nullptr;
     long long m_automaticUses = 0;
 };
+
+// Replaces the placeholders a deferred encoder wrote in text by glyph numbers of glyphs.
+void ResolveGlyphPlaceholders(std::string &text, TGlyphSet &glyphs);
 
 } // namespace yx::mkdisc
