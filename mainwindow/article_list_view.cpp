@@ -42,6 +42,7 @@ TArticleListView::TArticleListView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(true);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone); // a narrow column shows the start of its text, not dots
     setTabKeyNavigation(false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true); // hints follow the mouse without a button held

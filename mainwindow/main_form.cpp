@@ -3,11 +3,11 @@
 
 #include "app/app_title.h"
 #include "app/common/process_values.h"
+#include "app/message_form.h"
 #include "app/startup/settings_file.h"
 #include "app/startup/settings_state.h"
 #include "mainwindow/article_list_model.h"
 #include "mainwindow/article_list_view.h"
-#include "app/message_form.h"
 #include "mainwindow/background_picture.h"
 #include "mainwindow/page_control.h"
 #include "mainwindow/page_view_host.h"
@@ -30,7 +30,6 @@
 #include <QShowEvent>
 #include <QSlider>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QToolButton>
 
 namespace yx {
@@ -88,6 +87,14 @@ TfrmMain::~TfrmMain()
     // may reach the window's handlers any more.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    for (TReadingViewer *viewer : {m_contentViewer, m_listViewer}) {
+        viewer->BeforeDisplay = nullptr;
+        viewer->AfterDisplay = nullptr;
+        viewer->OnNoteClick = nullptr;
+        viewer->OnNextArticle = nullptr;
+        viewer->OnBlockChanged = nullptr;
+        viewer->OnMessage = nullptr;
+    }
     DataSet() = TDataSet{};
     // The search histories are written by the search form, which keeps them.
     QFile::remove(QFile::decodeName(QByteArray::fromStdString(Process().tempDir + files::kPageDocument)));

@@ -21,7 +21,6 @@ class QShowEvent;
 class QSlider;
 class QStatusBar;
 class QTabWidget;
-class QToolBar;
 class QToolButton;
 class QTreeWidgetItem;
 
@@ -113,7 +112,6 @@ private:
     bool ViewerTabVisible(QWidget *page) const;
     QWidget *ActiveViewerPage() const;
     void ViewerPageChanged(int index);
-    void ViewerPageClicked();
     void UserChangedViewerPage();
     void ViewerPageShown(QWidget *page);
     void ViewerPageHidden(QWidget *page);
@@ -142,7 +140,6 @@ private:
     // The article list (main_form_list.cpp).
     void ListClick();
     void ListClickFrom(int row);
-    void ShowSelectedRowState(int row);
     void ListKeyReleased(int key);
     void ListMouseMoved(const QPoint &viewportPoint);
     void ApplyNavigationEnabling(const TNavigationEnabling &enabling);
@@ -195,7 +192,6 @@ private:
     int m_programmaticTabChange = 0; // > 0 while the program itself changes the reading tab
     int m_programmaticTreePage = 0;  // > 0 while the program itself changes the left tab
     QWidget *m_shownViewerPage = nullptr;
-    bool m_fillingRow = false;
     QString m_saveFileName; // default name for saving the open article
     QString m_listHint;
 

@@ -8,6 +8,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/page_lookup.h"
 #include "mainwindow/picture_note_window.h"
+#include "mainwindow/save_file_name.h"
 #include "render/render_state.h"
 #include "store/data_tree.h"
 
@@ -83,10 +84,7 @@ void TfrmMain::AfterDisplay(const TArticleRecord &record, const TZhaiYaoContent 
         ShowPageImageTab(tag >= 0);
     }
 
-    const QString page = content.pages.empty() ? QStringLiteral("00")
-                                               : QStringLiteral("%1").arg(content.pages.front(), 2, 10, QLatin1Char('0'));
-    m_saveFileName = QStringLiteral("%1").arg(record.issue, 4, 10, QLatin1Char('0')) + page +
-                     QStringLiteral("%1").arg(record.fileNumber, 2, 10, QLatin1Char('0')) + QStringLiteral(".TXT");
+    m_saveFileName = DefaultSaveFileName(record, content);
     // The back and forward drop-down lists are rebuilt by the history menus, which come with them.
 }
 

@@ -19,6 +19,8 @@ PACKAGES=(
   # classical poems the sample disc is built from
   fortunes-zh
 )
+# Opt-in: clang (libFuzzer and the sanitizers) for scripts/fuzz.sh; CI does not need it.
+if [ "${INSTALL_FUZZ_TOOLS:-0}" = 1 ]; then PACKAGES+=(clang); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

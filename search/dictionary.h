@@ -31,6 +31,15 @@ inline std::uint32_t LoadU32(const unsigned char *p)
     return v;
 }
 
+inline std::uint64_t LoadU64(const unsigned char *p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
 // The posting data of one character: a checked range of the mapping.
 struct TPostings {
     const unsigned char *begin = nullptr;
@@ -70,8 +79,10 @@ public:
                 m_next = m_end;
                 return false;
             }
-            const auto article = static_cast<std::int32_t>(LoadU32(p));
-            const std::uint32_t count = LoadU32(p + 4);
+            // Article and count in one load: the walk is a chain of dependent reads.
+            const std::uint64_t head = LoadU64(p);
+            const auto article = static_cast<std::int32_t>(static_cast<std::uint32_t>(head));
+            const auto count = static_cast<std::uint32_t>(head >> 32);
             if (article < 0 || article >= m_articleCount || count > (left - 8) / 4) {
                 m_corrupt = true;
                 m_next = m_end;

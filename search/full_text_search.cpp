@@ -136,21 +136,25 @@ TJoin SingleCharacter(TPostings postings, const TFullTextOptions &options, const
 }
 
 // One pass over the postings of all characters at once, article by article, driven by the
-// shortest of them; positions are compared only in articles where every character occurs.
-// Needs every posting in strictly ascending article order; reports Unordered otherwise (w is
-// then undefined). chars[0] is the term's first character.
+// shortest of them; the others are asked, shortest first, whether they hold the same article,
+// and positions are compared only in articles where every character occurs. Needs every posting
+// in strictly ascending article order; reports Unordered otherwise (w is then undefined).
+// chars[0] is the term's first character.
 TJoin MergeJoin(const std::vector<TCharPostings> &chars, const TFullTextOptions &options, const TStopFlag &stop,
                 TArticleVector &w)
 {
     const TFieldFilter filter(options);
     std::vector<TPostingCursor> cursors;
     cursors.reserve(chars.size());
-    std::size_t driver = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        cursors.emplace_back(chars[i].postings, options.articleCount, true);
-        if (chars[i].postings.end - chars[i].postings.begin < chars[driver].postings.end - chars[driver].postings.begin)
-            driver = i;
-    }
+    for (const TCharPostings &c : chars)
+        cursors.emplace_back(c.postings, options.articleCount, true);
+    std::vector<std::size_t> order(chars.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return chars[a].postings.end - chars[a].postings.begin < chars[b].postings.end - chars[b].postings.begin;
+    });
+    const std::size_t driver = order[0];
     std::vector<TPostingBlock> blocks(chars.size());
     std::vector<std::uint32_t> next(chars.size());
     bool othersLeft = true;
@@ -161,17 +165,16 @@ TJoin MergeJoin(const std::vector<TCharPostings> &chars, const TFullTextOptions 
             continue; // only checking the rest of the driver
         const std::int32_t article = blocks[driver].article;
         bool everyCharacter = true;
-        for (std::size_t i = 0; i < cursors.size() && everyCharacter; ++i) {
-            if (i == driver || (blocks[i].positions && blocks[i].article >= article)) {
-                everyCharacter = i == driver || blocks[i].article == article;
-                continue;
+        for (std::size_t k = 1; k < order.size() && everyCharacter; ++k) {
+            const std::size_t i = order[k];
+            if (!blocks[i].positions || blocks[i].article < article) {
+                if (!cursors[i].SkipTo(article, blocks[i])) {
+                    othersLeft = false;
+                    everyCharacter = false;
+                    break;
+                }
             }
-            if (!cursors[i].SkipTo(article, blocks[i])) {
-                othersLeft = false;
-                everyCharacter = false;
-            } else {
-                everyCharacter = blocks[i].article == article;
-            }
+            everyCharacter = blocks[i].article == article;
         }
         if (everyCharacter && AnyStart(blocks, chars, filter, next))
             w[static_cast<std::size_t>(article)] = 1;

@@ -1,6 +1,7 @@
 // The main window driven offscreen on a small disc built by yunxiu-mkdisc: the catalogue trees,
 // the article list and its commands, opening articles, columns, hints, the tool strip and closing.
 #include "app/common/process_values.h"
+#include "app/message_form.h"
 #include "app/startup/settings_file.h"
 #include "app/startup/settings_state.h"
 #include "mainwindow/article_list_model.h"
@@ -27,6 +28,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -126,6 +128,8 @@ private slots:
     void pageImageTabFollowsTheSelectedRow();
     void resultNodeGathersPagesAsRowsAreDrawn();
     void printWithoutPrinterSaysSo();
+    void bookmarksFromTheSettingsFileFormAMenu();
+    void autoScrollStopsWhenTheTabChanges();
 
 private:
     void OpenWindow();
@@ -757,12 +761,32 @@ void MainFormTest::pageImageTabFollowsTheSelectedRow()
     OpenWindow();
     auto *pages = Child<QWidget>("tsBanTuViewer");
     QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("PdfView")));
+    // A hidden menu item reads as disabled; shown, it tells the state it was given.
+    Child<QAction>("miBanTu")->setVisible(true);
     QVERIFY(Child<QAction>("miYuanBan")->isEnabled());
     // The date tree's first list is the first printed page: its rows have page images.
     QCOMPARE(Model()->Item(0).data, 0);
     QVERIFY(Pages()->isTabVisible(Pages()->indexOf(pages)));
     QVERIFY(Child<QAction>("miBanTu")->isEnabled());
     QCOMPARE(TagOf(pages), 0);
+
+    // On the page tab the four commands move through pages, with their own captions.
+    Child<QAction>("miYuanBan")->trigger();
+    QCOMPARE(ActivePage(), pages);
+    QCOMPARE(Child<QToolButton>("btnFirst")->text(), QStringLiteral("首页"));
+    QCOMPARE(Child<QToolButton>("btnPrior")->text(), QStringLiteral("前页"));
+    QCOMPARE(Child<QToolButton>("btnNext")->toolTip(), QStringLiteral("定位到当页的后面一页原版"));
+    QCOMPARE(Child<QAction>("miLast")->text(), QStringLiteral("末页原版"));
+    // The node has one printed page and the tab is on it: nowhere to go.
+    QCOMPARE(m_window->CurrentNode()->count2, 1);
+    for (const char *off : {"btnFirst", "btnPrior", "btnNext", "btnLast"})
+        QVERIFY2(!Child<QToolButton>(off)->isEnabled(), off);
+    QVERIFY(Child<QWidget>("Yema_Ed")->isVisible());
+    Child<QAction>("miContentList")->trigger();
+    QCOMPARE(Child<QToolButton>("btnFirst")->text(), QStringLiteral("首篇"));
+    QCOMPARE(Child<QAction>("miLast")->text(), QStringLiteral("末篇文章"));
+    QVERIFY(!Child<QWidget>("Yema_Ed")->isVisible());
+
     // The long list has no printed pages: the tab goes.
     SelectNode("tvLanMu", QStringLiteral("长卷"));
     QCOMPARE(Model()->Item(0).data, -1);
@@ -819,6 +843,61 @@ void MainFormTest::printWithoutPrinterSaysSo()
     QTest::mouseClick(Child<QToolButton>("btnPrint"), Qt::LeftButton);
     closer.stop();
     QCOMPARE(shown, QStringLiteral("请先安装打印机"));
+}
+
+void MainFormTest::bookmarksFromTheSettingsFileFormAMenu()
+{
+    WriteProgramFile("MLINFO.INI", "");
+    SettingsState stored;
+    LoadSettings(stored, Process().programDir);
+    stored.bookmarks.push_back({Gbk("唐诗02"), {}, 1, 0});
+    stored.bookmarks.push_back({Gbk("宋词1"), {}, 12, 40});
+    QVERIFY(SaveSettings(stored, Process().programDir, 5));
+    WriteProgramFile("MAIN.DAT", "start screen");
+    OpenWindow();
+    auto *menu = Child<QMenu>("miGotoBookmark");
+    QVERIFY(menu->menuAction()->isVisible());
+    const QList<QAction *> items = menu->actions();
+    QCOMPARE(items.size(), 4);
+    // The last stored bookmark comes first; the separator and the clear command stay last.
+    QCOMPARE(items[0]->text(), QStringLiteral("宋词1"));
+    QCOMPARE(TagOf(items[0]), 1);
+    QCOMPARE(items[1]->text(), QStringLiteral("唐诗02"));
+    QVERIFY(items[2]->isSeparator());
+    QCOMPARE(items[3], Child<QAction>("miClearBookmark"));
+    items[0]->trigger();
+    QCOMPARE(m_window->ContentViewer()->ArticleIndex(), 12);
+    QVERIFY(m_window->ContentViewer()->History().empty());
+}
+
+void MainFormTest::autoScrollStopsWhenTheTabChanges()
+{
+    OpenWindow();
+    SelectNode("tvLanMu", QStringLiteral("唐诗"));
+    m_window->grab();
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(0, 2)).center());
+    QCOMPARE(ActivePage(), Child<QWidget>("tsContent"));
+    QTest::mouseClick(Child<QToolButton>("tbAutoScroll"), Qt::LeftButton);
+    QVERIFY(m_window->ContentViewer()->AutoScroll());
+    QVERIFY(Child<QSlider>("TrackBar")->isVisible());
+    QCOMPARE(RenderState().AutoScrollLeadIn, Child<QWidget>("tsContent")->height());
+    QVERIFY(!Child<QAction>("miToolColume")->isEnabled());
+    Child<QSlider>("TrackBar")->setValue(7);
+    QCOMPARE(m_window->ContentViewer()->ScrollStep(), 7);
+
+    Pages()->setCurrentWidget(Child<QWidget>("tsList"));
+    QVERIFY(!m_window->ContentViewer()->AutoScroll());
+    QVERIFY(!Child<QSlider>("TrackBar")->isVisible());
+    QCOMPARE(RenderState().AutoScrollLeadIn, 0);
+    QVERIFY(Child<QAction>("miToolColume")->isEnabled());
+
+    // A new node also ends it.
+    Pages()->setCurrentWidget(Child<QWidget>("tsContent"));
+    QTest::mouseClick(Child<QToolButton>("tbAutoScroll"), Qt::LeftButton);
+    QVERIFY(m_window->ContentViewer()->AutoScroll());
+    SelectNode("tvLanMu", QStringLiteral("宋词"));
+    QVERIFY(!m_window->ContentViewer()->AutoScroll());
+    QVERIFY(Child<QAction>("miToolColume")->isEnabled());
 }
 
 QTEST_MAIN(MainFormTest)

@@ -3,6 +3,7 @@
 #include "mainwindow/list_columns.h"
 #include "mainwindow/navigation_rules.h"
 #include "mainwindow/page_lookup.h"
+#include "mainwindow/save_file_name.h"
 #include "mainwindow/status_texts.h"
 #include "mainwindow/web_addresses.h"
 #include "platform/gbk_codec.h"
@@ -27,6 +28,7 @@ private slots:
     void statusTexts();
     void columnCaptions();
     void toolStripCommands();
+    void saveFileNames();
 };
 
 void NavigationRulesTest::targets_data()
@@ -180,6 +182,20 @@ void NavigationRulesTest::toolStripCommands()
     QCOMPARE(QString::fromLatin1(ToolStripAddress("REDORODA")), QString::fromLatin1(kPartnerWebAddress));
     QVERIFY(ToolStripAddress("JIANSUO") == nullptr);
     QVERIFY(ToolStripAddress("") == nullptr);
+}
+
+void NavigationRulesTest::saveFileNames()
+{
+    TArticleRecord record;
+    record.issue = 12;
+    record.fileNumber = 3;
+    TZhaiYaoContent content;
+    QCOMPARE(DefaultSaveFileName(record, content), QStringLiteral("00120003.TXT"));
+    content.pages = {5, 6};
+    QCOMPARE(DefaultSaveFileName(record, content), QStringLiteral("00120503.TXT"));
+    record.issue = 12345;
+    record.fileNumber = 117;
+    QCOMPARE(DefaultSaveFileName(record, content), QStringLiteral("1234505117.TXT"));
 }
 
 QTEST_MAIN(NavigationRulesTest)
