@@ -1,7 +1,8 @@
 // Data-store benchmark: opening a large data set, reading articles against bare zlib inflate of
 // their blocks, and the memory the open set holds.
 //   bench_store --make DIR [N]   writes a generated disc of N articles (default 200000)
-//   bench_store --data DIR       measures on a disc (generated or built by yunxiu-mkdisc)
+//   bench_store --data DIR [R]   measures on a disc (generated or built by yunxiu-mkdisc), R article
+//                                reads (default 100000)
 #include "search/search_list.h"
 #include "store/article_reader.h"
 #include "store/block_coding.h"
@@ -135,7 +136,7 @@ std::size_t DecodedSize(const std::string &path)
     return LoadFileBytes(path, bcDecompress).size();
 }
 
-int Measure(std::string dir)
+int Measure(std::string dir, int reads)
 {
     if (dir.back() != '/')
         dir += '/';
@@ -167,9 +168,12 @@ int Measure(std::string dir)
 
     const std::int32_t count = set.ArticleCount();
     std::mt19937 random(7);
-    std::vector<double> readTimes, inflateTimes, headerTimes;
+    // Even reads go into fresh objects; odd ones into one kept article, as the viewer reads
+    // article after article into the same header and item list.
+    std::vector<double> readTimes, inflateTimes, headerTimes, reusedReadTimes, reusedInflateTimes;
+    TArticle kept;
     const TSearchList none;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < reads; ++i) {
         const std::int32_t n = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(count));
         // Bare inflate of the same two blocks, their stored bytes already in memory.
         unsigned char raw[kArticleRecordSize];
@@ -183,20 +187,28 @@ int Measure(std::string dir)
         const ByteArray h = record.headLength > 0 ? DecompressBytes(head.Buffer()) : ScrambleBytes(head.Buffer());
         const ByteArray b = record.bodyLength > 0 ? DecompressBytes(body.Buffer()) : ScrambleBytes(body.Buffer());
         const auto t1 = Clock::now();
-        TArticle article;
+        const bool reuse = i % 2 == 1;
+        TArticle fresh;
+        TArticle &article = reuse ? kept : fresh;
         THitMarks marks;
         ReadArticleHeader(set, n, article.header, article.record, article.content, none, THitOptions{}, marks);
         const auto tHeader = Clock::now();
         ReadArticleBody(set, article.sections, article.record.bodyOffset, article.record.bodyLength, none, THitOptions{},
                         marks, messages);
         const auto t2 = Clock::now();
-        headerTimes.push_back(Micros(tHeader - t1));
         if (h.empty() || b.empty() || article.header.items[hiTitle].empty())
             std::fprintf(stderr, "article %d did not read\n", n);
-        inflateTimes.push_back(Micros(t1 - t0));
-        readTimes.push_back(Micros(t2 - t1));
+        if (reuse) {
+            reusedInflateTimes.push_back(Micros(t1 - t0));
+            reusedReadTimes.push_back(Micros(t2 - t1));
+        } else {
+            headerTimes.push_back(Micros(tHeader - t1));
+            inflateTimes.push_back(Micros(t1 - t0));
+            readTimes.push_back(Micros(t2 - t1));
+        }
     }
     const double read = Median(readTimes), inflate = Median(inflateTimes);
+    const double reusedRead = Median(reusedReadTimes), reusedInflate = Median(reusedInflateTimes);
     std::printf("articles                 %d\n", count);
     std::printf("OpenDataSet              median %.1f ms (min %.1f, max %.1f) of 7\n", Median(openTimes),
                 *std::min_element(openTimes.begin(), openTimes.end()), *std::max_element(openTimes.begin(), openTimes.end()));
@@ -204,6 +216,8 @@ int Measure(std::string dir)
     std::printf("  of which the header    median %.2f us\n", Median(headerTimes));
     std::printf("bare inflate of blocks   median %.2f us\n", inflate);
     std::printf("ratio                    %.2f (limit 2)\n", inflate > 0 ? read / inflate : 0.0);
+    std::printf("read into kept objects   median %.2f us against inflate %.2f us: ratio %.2f\n", reusedRead,
+                reusedInflate, reusedInflate > 0 ? reusedRead / reusedInflate : 0.0);
     std::printf("memory after opening     %.1f MB resident growth; tree and list files decode to %.1f MB: %.2f x (limit 3)\n",
                 held / 1048576.0, decoded / 1048576.0, decoded ? static_cast<double>(held) / decoded : 0.0);
     return 0;
@@ -216,8 +230,8 @@ int main(int argc, char **argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "--make")
         return Make(args[1], args.size() >= 3 ? std::stoi(args[2]) : 200000);
-    if (args.size() == 2 && args[0] == "--data")
-        return Measure(args[1]);
-    std::fprintf(stderr, "usage: bench_store --make DIR [N] | --data DIR\n");
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "--data")
+        return Measure(args[1], args.size() == 3 ? std::max(1, std::stoi(args[2])) : 100000);
+    std::fprintf(stderr, "usage: bench_store --make DIR [N] | --data DIR [READS]\n");
     return 2;
 }

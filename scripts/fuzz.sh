@@ -7,9 +7,12 @@
 # TARGET is a name from fuzz/targets.cmake (settings_file, list_file, ...). Each target starts
 # from its seed corpus fuzz/corpus/TARGET and keeps the inputs it finds in BUILD_DIR/corpus/TARGET,
 # so a later run continues where this one stopped; the committed seeds are never changed.
-# Crashes, hangs (> 1 s per input) and leaks are written to BUILD_DIR/artifacts/TARGET/.
+# Crashes, hangs (inputs slower than TIMEOUT) and leaks are written to BUILD_DIR/artifacts/TARGET/.
 # Environment: BUILD_DIR (default build-fuzz), NICE (default 10), JOBS (build jobs, default 2),
-# FUZZ_ARGS (more libFuzzer options, e.g. "-max_len=65536").
+# TIMEOUT (seconds per input that count as a hang, default 1; raise it on a loaded machine and
+# replay what it reports), FUZZ_ARGS (more libFuzzer options, e.g. "-max_len=65536").
+# The entry points write each input to files in a scratch folder under TMPDIR (default /dev/shm
+# when there is one, so that fuzzing does not wait for the disk).
 # Clang comes from Debian: INSTALL_FUZZ_TOOLS=1 scripts/install-deps.sh installs it.
 set -euo pipefail
 
@@ -17,9 +20,11 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build-fuzz}"
 NICE="${NICE:-10}"
 JOBS="${JOBS:-2}"
+TIMEOUT="${TIMEOUT:-1}"
 FUZZ_ARGS="${FUZZ_ARGS:-}"
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 [ $# -ge 1 ] || usage
 TARGET="$1"
 LIMIT="${2:-60}"
@@ -59,9 +64,9 @@ for t in $TARGETS; do
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   echo "== fuzz_$t ${LIMIT_ARGS[*]}"
   set +e
-  # -timeout: an input that takes over a second counts as a hang. Leak checking is on (ASan).
+  # -timeout: an input that takes longer counts as a hang. Leak checking is on (ASan).
   # shellcheck disable=SC2086
-  nice -n "$NICE" "$BUILD_DIR/fuzz/fuzz_$t" "${LIMIT_ARGS[@]}" -timeout=1 -rss_limit_mb=2048 \
+  nice -n "$NICE" "$BUILD_DIR/fuzz/fuzz_$t" "${LIMIT_ARGS[@]}" -timeout="$TIMEOUT" -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts" -print_final_stats=1 $FUZZ_ARGS \
     "$corpus" "$ROOT/fuzz/corpus/$t" >"$log" 2>&1
   rc=$?

@@ -4,10 +4,10 @@
 #include "app/common/text_helpers.h"
 #include "platform/gbk_codec.h"
 #include "store/buffer_stream.h"
+#include "store/byte_array.h"
 #include "store/content_parser.h"
 #include "store/data_set.h"
 #include "store/illustration.h"
-#include "store/integer_list.h"
 
 #include <array>
 #include <string_view>
@@ -30,24 +30,134 @@ bool ReadRecord(TDataSet &set, std::int32_t articleNo, TArticleRecord &record)
     return true;
 }
 
+// The stored fields of a decoded block, read where they lie: a string is a signed 32-bit length
+// and its bytes, an integer array a signed 32-bit count and its integers. The rules are those of
+// TBufferStream::ReadString and ReadIntegerArray; reading in place spares a copy of every field.
+class TBlockFields
+{
+public:
+    explicit TBlockFields(const ByteArray &bytes)
+        : m_at(bytes.data())
+        , m_end(bytes.data() + bytes.size())
+    {
+    }
+
+    // A negative length reads nothing more and leaves text as it was; a short block fails and
+    // gives "".
+    bool ReadText(std::string_view &text)
+    {
+        std::int32_t length = 0;
+        if (!ReadCount(length)) {
+            text = {};
+            return false;
+        }
+        if (length < 0)
+            return true;
+        if (m_end - m_at < length) {
+            m_at = m_end;
+            text = {};
+            return false;
+        }
+        text = std::string_view(reinterpret_cast<const char *>(m_at), static_cast<std::size_t>(length));
+        m_at += length;
+        return true;
+    }
+
+    bool ReadString(std::string &s)
+    {
+        std::string_view text = s;
+        const bool ok = ReadText(text);
+        if (text.data() != s.data() || text.size() != s.size())
+            s.assign(text.data(), text.size());
+        return ok;
+    }
+
+    // count <= 0 gives an empty list; fewer integers than the count fails with an empty list.
+    bool ReadIntegers(IntegerArray &list)
+    {
+        list.clear();
+        std::int32_t count = 0;
+        if (!ReadCount(count))
+            return false;
+        if (count <= 0)
+            return true;
+        if ((m_end - m_at) / 4 < count)
+            return false;
+        list.resize(static_cast<std::size_t>(count));
+        for (std::int32_t &value : list) {
+            value = TStream::FromLittleEndian<std::int32_t>(m_at);
+            m_at += 4;
+        }
+        return true;
+    }
+
+private:
+    bool ReadCount(std::int32_t &count)
+    {
+        if (m_end - m_at < 4)
+            return false;
+        count = TStream::FromLittleEndian<std::int32_t>(m_at);
+        m_at += 4;
+        return true;
+    }
+
+    const std::uint8_t *m_at;
+    const std::uint8_t *m_end;
+};
+
 bool ReadHeaderBlock(TDataSet &set, const TArticleRecord &record, TZhaiYaoContent &content)
 {
-    TBufferStream block(1, LoadMappedBlock(*set.indexCnt, record.headOffset, record.headLength));
-    return !block.Buffer().empty()
-        && block.ReadString(content.leadTitles) && block.ReadString(content.title) && block.ReadString(content.subtitles)
-        && ReadIntegerArray(block, content.authors) && ReadIntegerArray(block, content.pages)
-        && ReadIntegerArray(block, content.pageImages) && ReadIntegerArray(block, content.sections);
+    const ByteArray bytes = LoadMappedBlock(*set.indexCnt, record.headOffset, record.headLength);
+    TBlockFields block(bytes);
+    return !bytes.empty() && block.ReadString(content.leadTitles) && block.ReadString(content.title)
+        && block.ReadString(content.subtitles) && block.ReadIntegers(content.authors)
+        && block.ReadIntegers(content.pages) && block.ReadIntegers(content.pageImages)
+        && block.ReadIntegers(content.sections);
 }
 
-void MarkLines(THitMarker &marker, int group, const std::vector<std::string> &lines, std::vector<TPointList> &hits)
+void ClearContent(TZhaiYaoContent &content)
+{
+    content.leadTitles.clear();
+    content.title.clear();
+    content.subtitles.clear();
+    content.authors.clear();
+    content.pages.clear();
+    content.pageImages.clear();
+    content.sections.clear();
+}
+
+// The text a value list of the set already holds for key (the lists are the display texts of
+// their keys, made when the set was opened), or null. A plain binary search, defined on any
+// order of keys: unsorted keys only make a miss, and the caller formats the text itself.
+const std::string *ListedText(const IntegerArray &keys, const std::vector<std::string> &texts, std::int32_t key)
+{
+    if (keys.size() != texts.size())
+        return nullptr;
+    std::size_t low = 0, high = keys.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (keys[mid] < key)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low < keys.size() && keys[low] == key ? &texts[low] : nullptr;
+}
+
+// One empty hit list per line, then the hits of group.
+void MarkLines(THitMarker *marker, int item, const std::vector<std::string> &lines, std::vector<TPointList> &hits)
 {
     hits.assign(lines.size(), {});
+    if (!marker)
+        return;
+    const int group = marker->GroupForHeaderItem(item);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        marker.MarkText(group, lines[i], hits[i]);
+        marker->MarkText(group, lines[i], hits[i]);
 }
 
+// marker is null when there are no conditions: then no hit is looked for and nothing kept for it.
 void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, const TArticleRecord &record,
-                 const TZhaiYaoContent &content, THitMarker &marker, TArticleHeader &header)
+                 const TZhaiYaoContent &content, THitMarker *marker, TArticleHeader &header)
 {
     auto &items = header.items;
     auto &hits = header.hits;
@@ -55,53 +165,68 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
     if (haveRecord) {
         // The full key (both halves), so a packed year-and-issue key shows its issue too.
         const std::int32_t yearKey = YearKey(record);
-        items[hiYear] = YearText(yearKey);
-        if (const int group = marker.GroupForHeaderItem(hiYear); group >= 0)
-            marker.MarkNumber(group, yearKey, items[hiYear], items[hiYear], hits[hiYear]);
-        if (const int group = marker.GroupForHeaderItem(hiIssue); group >= 0)
-            marker.MarkNumber(group, record.issue, IssueText(record.issue), items[hiYear], hits[hiYear]);
+        if (const std::string *listed = ListedText(set.yearKeys, set.yearList, yearKey))
+            items[hiYear] = *listed;
+        else
+            items[hiYear] = YearText(yearKey);
+        if (marker) {
+            if (const int group = marker->GroupForHeaderItem(hiYear); group >= 0)
+                marker->MarkNumber(group, yearKey, items[hiYear], items[hiYear], hits[hiYear]);
+            if (const int group = marker->GroupForHeaderItem(hiIssue); group >= 0)
+                marker->MarkNumber(group, record.issue, IssueText(record.issue), items[hiYear], hits[hiYear]);
+        }
     }
 
     // Pages: the texts joined by "、"; each text's place is remembered for the page hits.
     static const std::string pageSeparator = Gbk("、");
     std::string &pages = items[hiPages];
+    const int pageGroup = marker ? marker->GroupForHeaderItem(hiPages) : -1;
     std::vector<std::pair<std::size_t, std::size_t>> pageAt; // start and length in pages
-    pageAt.reserve(content.pages.size());
+    if (pageGroup >= 0)
+        pageAt.reserve(content.pages.size());
     for (const std::int32_t key : content.pages) {
         if (!pages.empty())
             pages += pageSeparator;
         const std::size_t start = pages.size();
-        pages += PageText(key);
-        pageAt.emplace_back(start, pages.size() - start);
+        if (const std::string *listed = ListedText(set.pageKeys, set.pageList, key))
+            pages += *listed;
+        else
+            pages += PageText(key);
+        if (pageGroup >= 0)
+            pageAt.emplace_back(start, pages.size() - start);
     }
-    if (const int group = marker.GroupForHeaderItem(hiPages); group >= 0) {
+    if (pageGroup >= 0) {
         for (std::size_t i = 0; i < content.pages.size(); ++i) {
             const std::string_view text = std::string_view(pages).substr(pageAt[i].first, pageAt[i].second);
-            marker.MarkNumber(group, content.pages[i], text, pages, hits[hiPages]);
+            marker->MarkNumber(pageGroup, content.pages[i], text, pages, hits[hiPages]);
         }
     }
 
     items[hiTitle] = content.title;
-    marker.MarkText(marker.GroupForHeaderItem(hiTitle), items[hiTitle], hits[hiTitle]);
+    if (marker)
+        marker->MarkText(marker->GroupForHeaderItem(hiTitle), items[hiTitle], hits[hiTitle]);
     header.leadTitles = SplitHeaderLines(content.leadTitles);
-    MarkLines(marker, marker.GroupForHeaderItem(hiLeadTitles), header.leadTitles, header.leadTitleHits);
+    MarkLines(marker, hiLeadTitles, header.leadTitles, header.leadTitleHits);
     header.subtitles = SplitHeaderLines(content.subtitles);
-    MarkLines(marker, marker.GroupForHeaderItem(hiSubtitles), header.subtitles, header.subtitleHits);
+    MarkLines(marker, hiSubtitles, header.subtitles, header.subtitleHits);
 
     // Authors: indexes outside the author list are left out.
+    const int authorGroup = marker ? marker->GroupForHeaderItem(hiAuthors) : -1;
     std::vector<std::int32_t> shown, nameAt;
-    std::string authors;
+    std::string &authors = items[hiAuthors];
     for (const std::int32_t a : content.authors) {
         if (a < 0 || static_cast<std::size_t>(a) >= set.authorList.size())
             continue;
         if (!authors.empty())
             authors += ' ';
-        shown.push_back(a);
-        nameAt.push_back(static_cast<std::int32_t>(authors.size()) + 1);
+        if (authorGroup >= 0) {
+            shown.push_back(a);
+            nameAt.push_back(static_cast<std::int32_t>(authors.size()) + 1);
+        }
         authors += set.authorList[static_cast<std::size_t>(a)];
     }
-    items[hiAuthors] = std::move(authors);
-    marker.MarkAuthors(marker.GroupForHeaderItem(hiAuthors), shown, nameAt, set.authorList, hits[hiAuthors]);
+    if (authorGroup >= 0)
+        marker->MarkAuthors(authorGroup, shown, nameAt, set.authorList, hits[hiAuthors]);
 
     // Section path: child by child from the root of the section tree, as far as it reaches.
     std::string &path = items[hiSection];
@@ -114,7 +239,8 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
             path += ' ';
         path += node->caption;
     }
-    marker.MarkSections(marker.GroupForHeaderItem(hiSection), articleNo, items[hiSection], hits[hiSection]);
+    if (marker)
+        marker->MarkSections(marker->GroupForHeaderItem(hiSection), articleNo, items[hiSection], hits[hiSection]);
 }
 
 } // namespace
@@ -139,12 +265,12 @@ bool ReadArticleHeader(TDataSet &set, std::int32_t articleNo, TArticleHeader &he
 {
     ClearHeader(header);
     record = {};
-    content = {};
+    ClearContent(content);
     const bool haveRecord = ReadRecord(set, articleNo, record);
     const bool ok = haveRecord && ReadHeaderBlock(set, record, content);
     marks.Reset(conditions);
     THitMarker marker(conditions, options, marks);
-    BuildHeader(set, articleNo, haveRecord, record, content, marker, header);
+    BuildHeader(set, articleNo, haveRecord, record, content, conditions.empty() ? nullptr : &marker, header);
     return ok;
 }
 
@@ -153,10 +279,11 @@ bool ReadArticleBody(TDataSet &set, TSectionList &sections, std::uint32_t bodyOf
                      Messages &messages)
 {
     ClearSections(sections);
-    TZhengWenContent content;
-    TBufferStream block(1, set.mainCnt ? LoadMappedBlock(*set.mainCnt, bodyOffset, bodyLength) : ByteArray());
-    const bool ok = !block.Buffer().empty()
-        && block.ReadString(content.preface) && block.ReadString(content.body) && block.ReadString(content.epilogue);
+    // The three texts are parsed where they lie in the decoded block.
+    const ByteArray bytes = set.mainCnt ? LoadMappedBlock(*set.mainCnt, bodyOffset, bodyLength) : ByteArray();
+    TBlockFields block(bytes);
+    std::string_view preface, body, epilogue;
+    const bool ok = !bytes.empty() && block.ReadText(preface) && block.ReadText(body) && block.ReadText(epilogue);
     if (!ok) {
         messages.push_back(MsgReadDataFailed());
         return false;
@@ -166,9 +293,9 @@ bool ReadArticleBody(TDataSet &set, TSectionList &sections, std::uint32_t bodyOf
     const TIllustrationReader illustrations = [&set](std::int32_t number, TIllustration &data) {
         return ReadIllustration(set, number, data);
     };
-    ParseContent(content.preface, ssPreface, illustrations, marker, sections);
-    ParseContent(content.body, ssBody, illustrations, marker, sections);
-    ParseContent(content.epilogue, ssEpilogue, illustrations, marker, sections);
+    ParseContent(preface, ssPreface, illustrations, marker, sections);
+    ParseContent(body, ssBody, illustrations, marker, sections);
+    ParseContent(epilogue, ssEpilogue, illustrations, marker, sections);
     return true;
 }
 
@@ -185,7 +312,15 @@ bool ReadArticle(TDataSet &set, std::int32_t articleNo, const TSearchList &condi
 
 void ClearHeader(TArticleHeader &header)
 {
-    header = {};
+    // Emptied in place: a reader that reads article after article keeps the storage.
+    for (std::string &item : header.items)
+        item.clear();
+    for (TPointList &hits : header.hits)
+        hits.clear();
+    header.leadTitles.clear();
+    header.leadTitleHits.clear();
+    header.subtitles.clear();
+    header.subtitleHits.clear();
 }
 
 void ClearSections(TSectionList &sections)

@@ -13,6 +13,10 @@ constexpr char kVerticalTab = 11;
 
 std::size_t FindByte(std::string_view text, std::size_t from, char a, char b)
 {
+    if (a == b) {
+        const std::size_t at = from < text.size() ? text.find(a, from) : std::string_view::npos;
+        return at == std::string_view::npos ? text.size() : at;
+    }
     for (std::size_t i = from; i < text.size(); ++i) {
         if (text[i] == a || text[i] == b)
             return i;
@@ -90,12 +94,15 @@ void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrat
         if (kind == ikParagraph) {
             const std::size_t end = FindByte(text, p, kLineFeed, kLineFeed);
             if (end > p) {
-                TSection item = NewItem(kind, styleSet);
-                std::string line(text.substr(p, end - p));
-                item.highlights.emplace_back();
-                marker.MarkText(group, line, item.highlights.back());
-                item.data = std::move(line);
-                sections.push_back(std::move(item));
+                // Built in its place in the list: a paragraph is the commonest item.
+                const std::string_view line = text.substr(p, end - p);
+                TSection &item = sections.emplace_back();
+                item.kind = kind;
+                item.styleSet = styleSet;
+                item.highlights.resize(1);
+                if (group >= 0)
+                    marker.MarkText(group, line, item.highlights.front());
+                item.data.emplace<std::string>(line);
             }
             p = end + 1;
         } else if (IsLineBlockKind(kind)) {

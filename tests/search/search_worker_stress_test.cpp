@@ -25,21 +25,32 @@ namespace {
 
 constexpr std::int32_t kArticles = 3000;
 
-// Bodies that hold "明月" in every third article, issues 1..10 in turn.
-void WriteData(const test::TempDir &dir, int issueShift)
+// Bodies that hold "明月" in every third article.
+void WriteDictionary(const test::TempDir &dir)
 {
     test::DicWriter dic;
     for (std::int32_t a = 0; a < kArticles; ++a)
         dic.AddText(a, test::kDicBody, Gbk(a % 3 == 0 ? "床前明月光" : "国破山河在"));
     dir.write("MAIN.DIC", dic.Bytes());
+}
+
+// Running issues 1..10 in turn, starting from a different article for each shift.
+void WriteIssues(const test::TempDir &dir, const std::string &name, int shift)
+{
     std::vector<test::ValueRecord> issues;
     for (int issue = 1; issue <= 10; ++issue) {
         test::Ints articles;
-        for (std::int32_t a = (issue + issueShift) % 10; a < kArticles; a += 10)
+        for (std::int32_t a = (issue + shift) % 10; a < kArticles; a += 10)
             articles.push_back(a);
         issues.push_back({issue, articles});
     }
-    dir.write("ZQIHAO.SI", test::Zlib(test::EncodeValueList(issues)));
+    dir.write(name, test::Zlib(test::EncodeValueList(issues)));
+}
+
+void WriteData(const test::TempDir &dir)
+{
+    WriteDictionary(dir);
+    WriteIssues(dir, "ZQIHAO.SI", 0);
 }
 
 TSearchList Conditions()
@@ -85,7 +96,7 @@ TArticleVector FullResult(const TSearchSetup &setup)
 TEST(SearchWorkerStress, StartsAndStopsSearchesSharingTheirFiles)
 {
     test::TempDir dir;
-    WriteData(dir, 0);
+    WriteData(dir);
     TSearchSetup setup;
     setup.dataDir = dir.dir();
     setup.articleCount = kArticles;
@@ -128,7 +139,7 @@ TEST(SearchWorkerStress, StartsAndStopsSearchesSharingTheirFiles)
 TEST(SearchWorkerStress, FileReplacedWhileSearchesRun)
 {
     test::TempDir dir;
-    WriteData(dir, 0);
+    WriteData(dir);
     TSearchSetup setup;
     setup.dataDir = dir.dir();
     setup.articleCount = kArticles;
@@ -138,12 +149,8 @@ TEST(SearchWorkerStress, FileReplacedWhileSearchesRun)
     // The writer replaces the value list (a new file each time) while searches read it.
     std::thread writer([&] {
         for (int shift = 1; shift <= 20; ++shift) {
-            const std::string next = dir.file("ZQIHAO.SI.new");
-            test::TempDir scratch;
-            WriteData(scratch, shift);
-            std::filesystem::copy_file(scratch.file("ZQIHAO.SI"), next,
-                                       std::filesystem::copy_options::overwrite_existing);
-            std::filesystem::rename(next, dir.file("ZQIHAO.SI"));
+            WriteIssues(dir, "ZQIHAO.SI.new", shift);
+            std::filesystem::rename(dir.file("ZQIHAO.SI.new"), dir.file("ZQIHAO.SI"));
         }
         writing = false;
     });
