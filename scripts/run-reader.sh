@@ -6,5 +6,5 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 BUILD_DIR="${YUNXIU_BUILD_DIR:-build}"
 DISC="$BUILD_DIR/sample-disc"
-mkdir -p "$DISC"
+# The build wrote the sample disc (target sample_disc runs `yunxiu-mkdisc --sample`).
 exec "$BUILD_DIR/app/yunxiu" "$DISC" "$@"
