@@ -59,7 +59,7 @@ int Make(const std::string &dir, int articles)
 {
     using namespace yx::test;
     std::mt19937 random(2024);
-    DiscSpec disc;
+    DiscContent disc;
     const int authorCount = 5000, sectionLeaves = 1200, years = 40, issuesPerYear = 24;
     for (int i = 0; i < authorCount; ++i)
         disc.authors.push_back(Chinese(random, 2 + i % 2));
@@ -68,7 +68,7 @@ int Make(const std::string &dir, int articles)
     std::vector<Ints> leafArticles(sectionLeaves), issueArticles(static_cast<std::size_t>(years * issuesPerYear));
     std::vector<Ints> authorArticles(authorCount), pageArticles(64);
     for (int n = 0; n < articles; ++n) {
-        ArticleSpec a;
+        ArticleContent a;
         const int issueIndex = n * years * issuesPerYear / articles;
         a.yearHigh = static_cast<std::int16_t>(1960 + issueIndex / issuesPerYear);
         a.year = static_cast<std::uint16_t>(1 + issueIndex % issuesPerYear);

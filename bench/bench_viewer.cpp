@@ -94,8 +94,8 @@ std::string SyntheticBody(std::size_t bytes)
 std::unique_ptr<test::TempDir> WriteSyntheticDisc()
 {
     auto dir = std::make_unique<test::TempDir>();
-    test::DiscSpec disc;
-    test::ArticleSpec article;
+    test::DiscContent disc;
+    test::ArticleContent article;
     article.title = Gbk("合成长文");
     article.body = SyntheticBody(200 * 1024);
     disc.articles = {article};

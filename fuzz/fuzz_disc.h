@@ -35,10 +35,10 @@ inline test::Bytes SmallTableBlock()
     return block;
 }
 
-inline test::DiscSpec BaseDiscSpec()
+inline test::DiscContent BaseDiscContent()
 {
-    test::DiscSpec disc;
-    test::ArticleSpec article;
+    test::DiscContent disc;
+    test::ArticleContent article;
     article.year = 1990;
     article.issue = 3;
     article.title = Gbk("静夜思");
@@ -56,10 +56,10 @@ inline test::DiscSpec BaseDiscSpec()
     disc.issues = {{3, {0}}};
     disc.pages = {{1, {0}}};
     disc.authorIndex = {{0, {0}}};
-    test::IllustrationSpec table;
+    test::IllustrationContent table;
     table.type = 1;
     table.bytes = SmallTableBlock();
-    test::IllustrationSpec picture;
+    test::IllustrationContent picture;
     picture.type = 3;
     picture.bytes = test::MakeBmp(test::TestPicture(3, 2), 24, false);
     disc.illustrations = {table, picture};
@@ -71,7 +71,7 @@ inline TDataSet &BaseDataSet()
 {
     static test::TempDir dir;
     static TDataSet set = [] {
-        test::WriteDisc(BaseDiscSpec(), dir.dir());
+        test::WriteDisc(BaseDiscContent(), dir.dir());
         ProcessValues folders;
         folders.programDir = folders.dataDir = folders.tempDir = dir.dir();
         TDataSet opened;

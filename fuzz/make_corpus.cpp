@@ -81,9 +81,9 @@ void HistorySeeds(TCorpus &corpus)
     corpus.Add("search_history", "stored", 1, test::Zlib(w.bytes()));
 }
 
-test::ArticleSpec SeedArticle()
+test::ArticleContent SeedArticle()
 {
-    test::ArticleSpec a;
+    test::ArticleContent a;
     a.leadTitles = Gbk("引题一\n引题二");
     a.title = Gbk("静夜思");
     a.subtitles = Gbk("副题");
@@ -97,13 +97,13 @@ test::ArticleSpec SeedArticle()
 
 void CodedSeeds(TCorpus &corpus)
 {
-    const test::DiscSpec disc = fuzz::BaseDiscSpec();
+    const test::DiscContent disc = fuzz::BaseDiscContent();
     corpus.Add("list_file", "small", test::EncodeListFile(disc.halfGlyphs, disc.fullGlyphs, disc.authors));
     corpus.Add("value_list", "small",
                test::EncodeValueList({{1990, {0, 1, 2}}, {1991, {3}}, {1992, {}, 5}}));
     corpus.Add("tree_file", "sections", 0, test::EncodeTreeEntries(disc.sectionTree));
 
-    const test::ArticleSpec article = SeedArticle();
+    const test::ArticleContent article = SeedArticle();
     const Bytes head = test::EncodeHeaderBlock(article);
     const Bytes body = test::EncodeBodyBlock(article);
     corpus.Add("article_header", "decoded", 4, Concat({U16(static_cast<std::uint16_t>(head.size())), head, body}));

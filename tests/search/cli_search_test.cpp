@@ -1,6 +1,7 @@
 // yunxiu-cli search and the condition options of article, run as a program on a disc written by
 // the test.
 #include "tests/search/poem_disc.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string &s)
-{
-    std::string q = "'";
-    for (const char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using CliRun = yx::test::ProgramRun;
 
 class CliSearch : public ::testing::Test
 {
@@ -37,24 +26,8 @@ protected:
 
     CliRun Cli(std::vector<std::string> args)
     {
-        yx::test::TempDir scratch;
-        std::string command = Quoted(YUNXIU_CLI) + " --data " + Quoted(disc.dir());
-        for (const std::string &a : args)
-            command += " " + Quoted(a);
-        command += " 2>" + Quoted(scratch.file("err"));
-        CliRun run;
-        FILE *pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        std::array<char, 4096> buffer{};
-        std::size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            run.out.append(buffer.data(), n);
-        const int raw = ::pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        const auto err = scratch.read("err");
-        run.err.assign(err.begin(), err.end());
-        return run;
+        args.insert(args.begin(), {"--data", disc.dir()});
+        return yx::test::RunProgram(YUNXIU_CLI, args);
     }
 
     Json Search(std::vector<std::string> args)

@@ -51,14 +51,14 @@ TreeEntry Entry(std::uint8_t kind, std::uint8_t level, const char *caption, Ints
 
 void WritePoemDisc(const std::string &dir)
 {
-    DiscSpec spec;
+    DiscContent discContent;
     DicWriter dic;
     std::map<int, Ints> years, runnings, pages, authors;
     std::array<Ints, 3> sections;
     for (std::size_t a = 0; a < std::size(kPoems); ++a) {
         const Poem &p = kPoems[a];
         const auto n = static_cast<std::int32_t>(a);
-        ArticleSpec article;
+        ArticleContent article;
         article.yearHigh = static_cast<std::int16_t>(p.year); // the year key is the packed issue
         article.year = static_cast<std::uint16_t>(p.issue);
         article.issue = static_cast<std::uint16_t>(p.running);
@@ -67,7 +67,7 @@ void WritePoemDisc(const std::string &dir)
         article.authors = {p.author};
         article.pages = {p.page};
         article.sections = {p.section < 2 ? 0 : 1, p.section < 2 ? p.section : 0};
-        spec.articles.push_back(article);
+        discContent.articles.push_back(article);
         years[p.year * 65536 + p.issue].push_back(n);
         runnings[p.running].push_back(n);
         pages[p.page].push_back(n);
@@ -77,15 +77,15 @@ void WritePoemDisc(const std::string &dir)
         dic.AddText(n, kDicBody, article.body);
         dic.AddText(n, kDicAuthor, Gbk(kAuthors[p.author]));
     }
-    spec.years = Records(years);
-    spec.issues = Records(runnings);
-    spec.pages = Records(pages);
-    spec.authorIndex = Records(authors);
+    discContent.years = Records(years);
+    discContent.issues = Records(runnings);
+    discContent.pages = Records(pages);
+    discContent.authorIndex = Records(authors);
     for (const char *name : kAuthors)
-        spec.authors.push_back(Gbk(name));
-    spec.sectionTree = {Entry(2, 1, "诗歌", {}), Entry(3, 2, "唐诗(2篇)", sections[0]),
+        discContent.authors.push_back(Gbk(name));
+    discContent.sectionTree = {Entry(2, 1, "诗歌", {}), Entry(3, 2, "唐诗(2篇)", sections[0]),
                         Entry(3, 2, "宋诗(2篇)", sections[1]), Entry(3, 1, "散文(2篇)", sections[2])};
-    WriteDisc(spec, dir);
+    WriteDisc(discContent, dir);
     const std::vector<std::uint8_t> bytes = dic.Bytes();
     std::ofstream out(dir + "MAIN.DIC", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

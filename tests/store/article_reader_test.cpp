@@ -16,7 +16,7 @@ namespace {
 class ArticleReaderTest : public ::testing::Test
 {
 protected:
-    void Open(const DiscSpec &disc)
+    void Open(const DiscContent &disc)
     {
         WriteDisc(disc, dir.dir());
         Messages messages;
@@ -103,13 +103,13 @@ TEST_F(ArticleReaderTest, ScrambledBlocksAndThreeParts)
 TEST_F(ArticleReaderTest, HeadLengthSignSelectsTheCoding)
 {
     // -100 reads 100 bytes XORed with 100; 100 reads 100 bytes of zlib.
-    ArticleSpec base = SampleDisc().articles[0];
+    ArticleContent base = SampleDisc().articles[0];
     // Pad the title so the decoded header block is exactly 100 bytes.
     const std::size_t fixed = EncodeHeaderBlock(base).size() - base.title.size();
     base.title = std::string(100 - fixed, 'T');
     ASSERT_EQ(EncodeHeaderBlock(base).size(), 100u);
     base.headCoding = Coding::scrambled;
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles = {base};
     Open(disc);
     TArticle a;
@@ -121,7 +121,7 @@ TEST_F(ArticleReaderTest, HeadLengthSignSelectsTheCoding)
     EXPECT_EQ(stored[0] ^ 100, EncodeHeaderBlock(base)[0]);
 
     const Bytes packed = Zlib(EncodeHeaderBlock(base));
-    ArticleSpec zipped = base;
+    ArticleContent zipped = base;
     zipped.headCoding = Coding::zlib;
     disc.articles = {zipped};
     TempDir other;
@@ -149,7 +149,7 @@ TEST_F(ArticleReaderTest, ArticleNumberOutOfRangeGivesFalseAndAnEmptyHeader)
 
 TEST_F(ArticleReaderTest, UnreadableHeaderBlockKeepsWhatWasRead)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     ByteWriter partial; // the three strings, then an author count that runs past the block
     partial.String(Gbk("引")).String(Gbk("题目")).String("").I32(1000);
     disc.articles[0].headBlock = partial.bytes();
@@ -172,7 +172,7 @@ TEST_F(ArticleReaderTest, UnreadableHeaderBlockKeepsWhatWasRead)
 
 TEST_F(ArticleReaderTest, UnreadableBodyGivesTheMessageAndNoSections)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].bodyLength = 1 << 30;
     ByteWriter shortBody;
     shortBody.String("ok").I32(50);
@@ -189,7 +189,7 @@ TEST_F(ArticleReaderTest, UnreadableBodyGivesTheMessageAndNoSections)
 
 TEST_F(ArticleReaderTest, AuthorsAndSectionsOutOfRangeAreLeftOut)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].authors = {-1, 2, 99, 0};
     disc.articles[0].sections = {0, 7, 0};
     disc.articles[1].sections = {-2};
@@ -342,7 +342,7 @@ TEST(ContentMarkup, NulByteDoesNotStallTheParser)
 
 TEST_F(ArticleReaderTest, IllustrationsFromTheDisc)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].body = "\t1\t\n\t2\t\n\t3\t\n\t0\t";
     Open(disc);
     TArticle a;

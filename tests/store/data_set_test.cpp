@@ -113,8 +113,8 @@ TEST(OpenDataSet, IllustrationFilesMissingOrUnopenableGiveTheirMessage)
 TEST(OpenDataSet, PageImageIndexOnlyWithPageImagesEnabled)
 {
     TempDir dir;
-    DiscSpec disc = SampleDisc();
-    PageImageSpec page;
+    DiscContent disc = SampleDisc();
+    PageImageContent page;
     page.bytes = {'%', 'P', 'D', 'F'};
     disc.pageImages = {page};
     WriteDisc(disc, dir.dir());
@@ -164,7 +164,7 @@ TEST(OpenDataSet, ReopeningReplacesEverything)
 {
     TempDir first, second;
     WriteDisc(SampleDisc(), first.dir());
-    DiscSpec other = SampleDisc();
+    DiscContent other = SampleDisc();
     other.articles.resize(1);
     other.authors = {Gbk("杜甫")};
     other.sectionTree = {TreeNode(3, 1, "唯一(1篇)", {0})};

@@ -232,7 +232,7 @@ TEST_F(HitsTest, SectionEntriesSearchTheChosenNodesAndBelow)
 
 TEST_F(HitsTest, BodyLinesOfEveryKindGetHits)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].preface = "\x06" "xab\nab\x06";
     disc.articles[0].body = "\x0b" "ab  \n  ab\x0b";
     disc.articles[0].epilogue = "zzab";

@@ -14,18 +14,18 @@ using namespace yx::test;
 
 namespace {
 
-IllustrationSpec Illustration(std::uint8_t type, Bytes bytes, Coding coding = Coding::zlib)
+IllustrationContent Illustration(std::uint8_t type, Bytes bytes, Coding coding = Coding::zlib)
 {
-    IllustrationSpec t;
+    IllustrationContent t;
     t.type = type;
     t.bytes = std::move(bytes);
     t.coding = coding;
     return t;
 }
 
-PageImageSpec Page(std::uint8_t fileNo, std::uint8_t type, Bytes bytes, Ints articles = {})
+PageImageContent Page(std::uint8_t fileNo, std::uint8_t type, Bytes bytes, Ints articles = {})
 {
-    PageImageSpec p;
+    PageImageContent p;
     p.fileNo = fileNo;
     p.type = type;
     p.bytes = std::move(bytes);
@@ -38,7 +38,7 @@ PageImageSpec Page(std::uint8_t fileNo, std::uint8_t type, Bytes bytes, Ints art
 class DiscTest : public ::testing::Test
 {
 protected:
-    void Open(const DiscSpec &disc, bool pageImages = false)
+    void Open(const DiscContent &disc, bool pageImages = false)
     {
         WriteDisc(disc, dir.dir());
         Messages messages;
@@ -53,15 +53,15 @@ protected:
 
 TEST_F(DiscTest, IllustrationsByTypeAndBrokenRecords)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     const Bytes jpeg = MakeJpeg(TestPicture(10, 6));
-    IllustrationSpec negativeOffset = Illustration(1, {1});
+    IllustrationContent negativeOffset = Illustration(1, {1});
     negativeOffset.offset = -1;
-    IllustrationSpec zeroLength = Illustration(1, {1});
+    IllustrationContent zeroLength = Illustration(1, {1});
     zeroLength.length = 0;
-    IllustrationSpec pastTheEnd = Illustration(1, {1});
+    IllustrationContent pastTheEnd = Illustration(1, {1});
     pastTheEnd.length = 1 << 30;
-    IllustrationSpec offsetPastTheEnd = Illustration(1, {1});
+    IllustrationContent offsetPastTheEnd = Illustration(1, {1});
     offsetPastTheEnd.offset = 1 << 30;
     Bytes brokenBmp = MakeBmp(TestPicture(4, 4), 24, false);
     brokenBmp.resize(brokenBmp.size() / 2);
@@ -103,7 +103,7 @@ TEST_F(DiscTest, IllustrationsByTypeAndBrokenRecords)
 
 TEST_F(DiscTest, IllustrationReferencesOutOfRangeAreDroppedFromTheContent)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].body = "a\n\t0\t\n\t3\t\n\x0c" "99\x0c" "\n\t1\t";
     Open(disc);
     TArticle a;
@@ -116,7 +116,7 @@ TEST_F(DiscTest, IllustrationReferencesOutOfRangeAreDroppedFromTheContent)
 
 TEST_F(DiscTest, NoIllustrationFilesMeansNoIllustrations)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     WriteDisc(disc, dir.dir());
     std::filesystem::remove(dir.file("TUBIAO.CNT"));
     Messages messages;
@@ -127,7 +127,7 @@ TEST_F(DiscTest, NoIllustrationFilesMeansNoIllustrations)
 
 TEST_F(DiscTest, PageImagesWithArticleListsPicturesAndDocuments)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     const Bytes pdf = ToBytes("%PDF-1.4 test document");
     disc.pageImages = {
         Page(0, 5, pdf, {0, 2}),                                    // 0
@@ -186,7 +186,7 @@ TEST_F(DiscTest, PageImagesWithArticleListsPicturesAndDocuments)
 
 TEST_F(DiscTest, PdfReplacesAnEarlierDocument)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.pageImages = {Page(0, 5, ToBytes("%PDF long first document")), Page(0, 5, ToBytes("%PDF two"))};
     Open(disc, true);
     TPageImageRecord record;
@@ -199,16 +199,16 @@ TEST_F(DiscTest, PdfReplacesAnEarlierDocument)
 
 TEST_F(DiscTest, BrokenPageImagesFailWithoutTouchingTheImage)
 {
-    DiscSpec disc = SampleDisc();
-    PageImageSpec negativeOffset = Page(0, 4, {1});
+    DiscContent disc = SampleDisc();
+    PageImageContent negativeOffset = Page(0, 4, {1});
     negativeOffset.offset = -5;
-    PageImageSpec zeroLength = Page(0, 4, {1});
+    PageImageContent zeroLength = Page(0, 4, {1});
     zeroLength.length = 0;
-    PageImageSpec pastTheEnd = Page(0, 4, {1});
+    PageImageContent pastTheEnd = Page(0, 4, {1});
     pastTheEnd.length = 1 << 30;
-    PageImageSpec tooManyArticles = Page(0, 3, MakeBmp(TestPicture(2, 2), 24, false));
+    PageImageContent tooManyArticles = Page(0, 3, MakeBmp(TestPicture(2, 2), 24, false));
     tooManyArticles.articleCount = 1 << 29;
-    PageImageSpec allArticles = Page(0, 3, {}, {1, 2});
+    PageImageContent allArticles = Page(0, 3, {}, {1, 2});
     disc.pageImages = {
         negativeOffset,                          // 0
         zeroLength,                              // 1
@@ -245,7 +245,7 @@ TEST_F(DiscTest, BrokenPageImagesFailWithoutTouchingTheImage)
 
 TEST_F(DiscTest, PageImagesNeedTheFlag)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.pageImages = {Page(0, 5, ToBytes("%PDF"))};
     Open(disc, false);
     TPageImageRecord record;

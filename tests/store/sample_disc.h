@@ -31,10 +31,10 @@ inline Bytes Glyph(std::size_t size, std::uint8_t fill)
     return Bytes(size, fill);
 }
 
-inline DiscSpec SampleDisc()
+inline DiscContent SampleDisc()
 {
-    DiscSpec disc;
-    ArticleSpec a0;
+    DiscContent disc;
+    ArticleContent a0;
     a0.yearHigh = 2003;
     a0.year = 5;
     a0.issue = 12;
@@ -47,7 +47,7 @@ inline DiscSpec SampleDisc()
     a0.pageImages = {0};
     a0.sections = {0, 1};
     a0.body = Gbk("春眠不觉晓\n处处闻啼鸟");
-    ArticleSpec a1;
+    ArticleContent a1;
     a1.yearHigh = 2003;
     a1.year = 6;
     a1.issue = 13;
@@ -58,7 +58,7 @@ inline DiscSpec SampleDisc()
     a1.body = Gbk("床前明月光");
     a1.headCoding = Coding::scrambled;
     a1.bodyCoding = Coding::scrambled;
-    ArticleSpec a2;
+    ArticleContent a2;
     a2.yearHigh = 2004;
     a2.year = 1;
     a2.issue = 14;
@@ -79,10 +79,10 @@ inline DiscSpec SampleDisc()
                         TreeNode(3, 1, "宋词(1篇)", {2})};
     disc.dateTree = {TreeNode(2, 1, "2003年"), TreeNode(3, 2, "第5期(1篇)", {0}), TreeNode(3, 2, "第6期(1篇)", {1}),
                      TreeNode(2, 1, "2004年"), TreeNode(3, 2, "第1期(1篇)", {2})};
-    IllustrationSpec table;
+    IllustrationContent table;
     table.type = 1;
     table.bytes = {1, 2, 3, 4, 5};
-    IllustrationSpec picture;
+    IllustrationContent picture;
     picture.type = 3;
     picture.bytes = MakeBmp(TestPicture(3, 2), 24, false);
     picture.coding = Coding::scrambled;

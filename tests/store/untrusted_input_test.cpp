@@ -16,16 +16,16 @@ using namespace yx::test;
 
 namespace {
 
-DiscSpec RichDisc()
+DiscContent RichDisc()
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].body = std::string("\x06h\x06p\n\x0b" "a  \nb\x0b\t1\t\x0c" "2\x0c\x01l\x01");
     disc.articles[1].preface = "\t2\t";
-    IllustrationSpec jpeg;
+    IllustrationContent jpeg;
     jpeg.type = 4;
     jpeg.bytes = MakeJpeg(TestPicture(9, 9));
     disc.illustrations.push_back(jpeg);
-    PageImageSpec page;
+    PageImageContent page;
     page.type = 4;
     page.bytes = jpeg.bytes;
     page.articles = {0, 1};
@@ -119,7 +119,7 @@ TEST(UntrustedInput, LyingCountsInsideBlocks)
 {
     std::mt19937 random(777);
     for (int round = 0; round < 40; ++round) {
-        DiscSpec disc = RichDisc();
+        DiscContent disc = RichDisc();
         ByteWriter head;
         head.String(Gbk("引")).String("t").String("s");
         for (int i = 0; i < 4; ++i) {

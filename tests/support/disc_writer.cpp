@@ -156,7 +156,7 @@ Bytes EncodeValueList(const std::vector<ValueRecord> &records)
     return w.bytes();
 }
 
-Bytes EncodeHeaderBlock(const ArticleSpec &a)
+Bytes EncodeHeaderBlock(const ArticleContent &a)
 {
     if (a.headBlock)
         return *a.headBlock;
@@ -166,7 +166,7 @@ Bytes EncodeHeaderBlock(const ArticleSpec &a)
     return w.bytes();
 }
 
-Bytes EncodeBodyBlock(const ArticleSpec &a)
+Bytes EncodeBodyBlock(const ArticleContent &a)
 {
     if (a.bodyBlock)
         return *a.bodyBlock;
@@ -175,10 +175,10 @@ Bytes EncodeBodyBlock(const ArticleSpec &a)
     return w.bytes();
 }
 
-void WriteDisc(const DiscSpec &spec, const std::string &dir)
+void WriteDisc(const DiscContent &discContent, const std::string &dir)
 {
     Bytes mainIdx, indexCnt, mainCnt;
-    for (const ArticleSpec &a : spec.articles) {
+    for (const ArticleContent &a : discContent.articles) {
         const Bytes head = Coded(EncodeHeaderBlock(a), a.headCoding);
         const Bytes body = Coded(EncodeBodyBlock(a), a.bodyCoding);
         ByteWriter record;
@@ -194,16 +194,16 @@ void WriteDisc(const DiscSpec &spec, const std::string &dir)
     WriteFile(dir + "MAIN.IDX", mainIdx);
     WriteFile(dir + "INDEX.CNT", indexCnt);
     WriteFile(dir + "MAIN.CNT", mainCnt);
-    WriteFile(dir + "LIST.CNT", Zlib(EncodeListFile(spec.halfGlyphs, spec.fullGlyphs, spec.authors)));
-    WriteFile(dir + "QIHAO.SI", Zlib(EncodeValueList(spec.years)));
-    WriteFile(dir + "ZQIHAO.SI", Zlib(EncodeValueList(spec.issues)));
-    WriteFile(dir + "BANHAO.SI", Zlib(EncodeValueList(spec.pages)));
-    WriteFile(dir + "ZUOZHE.SI", Zlib(EncodeValueList(spec.authorIndex)));
-    WriteFile(dir + "LANMU.IDX", Zlib(EncodeTreeEntries(spec.sectionTree)));
-    WriteFile(dir + "RIQI.IDX", Zlib(EncodeTreeEntries(spec.dateTree)));
+    WriteFile(dir + "LIST.CNT", Zlib(EncodeListFile(discContent.halfGlyphs, discContent.fullGlyphs, discContent.authors)));
+    WriteFile(dir + "QIHAO.SI", Zlib(EncodeValueList(discContent.years)));
+    WriteFile(dir + "ZQIHAO.SI", Zlib(EncodeValueList(discContent.issues)));
+    WriteFile(dir + "BANHAO.SI", Zlib(EncodeValueList(discContent.pages)));
+    WriteFile(dir + "ZUOZHE.SI", Zlib(EncodeValueList(discContent.authorIndex)));
+    WriteFile(dir + "LANMU.IDX", Zlib(EncodeTreeEntries(discContent.sectionTree)));
+    WriteFile(dir + "RIQI.IDX", Zlib(EncodeTreeEntries(discContent.dateTree)));
 
     Bytes tubiaoIdx, tubiaoCnt;
-    for (const IllustrationSpec &t : spec.illustrations) {
+    for (const IllustrationContent &t : discContent.illustrations) {
         const Bytes stored = Coded(t.bytes, t.coding);
         ByteWriter record;
         record.U8(t.type);
@@ -215,12 +215,12 @@ void WriteDisc(const DiscSpec &spec, const std::string &dir)
     WriteFile(dir + "TUBIAO.IDX", tubiaoIdx);
     WriteFile(dir + "TUBIAO.CNT", tubiaoCnt);
 
-    if (spec.pageImages.empty())
+    if (discContent.pageImages.empty())
         return;
     Bytes bantuIdx;
     std::vector<Bytes> contents(256);
     std::vector<bool> used(256, false);
-    for (const PageImageSpec &p : spec.pageImages) {
+    for (const PageImageContent &p : discContent.pageImages) {
         ByteWriter plain;
         plain.Raw(p.bytes);
         for (const std::int32_t v : p.articles)

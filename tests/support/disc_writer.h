@@ -38,7 +38,7 @@ Bytes Scrambled(const Bytes &plain); // XOR with the low byte of the length (0xF
 Bytes Coded(const Bytes &plain, Coding coding);
 Bytes ToBytes(const std::string &s);
 
-struct ArticleSpec {
+struct ArticleContent {
     std::uint16_t year = 0;
     std::uint16_t issue = 0;
     std::uint16_t fileNumber = 0;
@@ -72,14 +72,14 @@ struct ValueRecord {
     std::optional<std::int32_t> count; // written instead of the list's size
 };
 
-struct IllustrationSpec {
+struct IllustrationContent {
     std::uint8_t type = 1;
     Bytes bytes;
     Coding coding = Coding::zlib;
     std::optional<std::int32_t> offset, length;
 };
 
-struct PageImageSpec {
+struct PageImageContent {
     std::uint8_t fileNo = 0;
     std::uint8_t type = 5;
     std::uint16_t year = 0;
@@ -90,29 +90,29 @@ struct PageImageSpec {
     std::optional<std::int32_t> articleCount, offset, length;
 };
 
-struct DiscSpec {
-    std::vector<ArticleSpec> articles;
+struct DiscContent {
+    std::vector<ArticleContent> articles;
     std::vector<Bytes> halfGlyphs; // 16 bytes each
     std::vector<Bytes> fullGlyphs; // 32 bytes each
     std::vector<std::string> authors;
     std::vector<ValueRecord> years, issues, pages, authorIndex;
     std::vector<TreeEntry> sectionTree, dateTree;
-    std::vector<IllustrationSpec> illustrations;
-    std::vector<PageImageSpec> pageImages; // BANTU files are written only when there are some
+    std::vector<IllustrationContent> illustrations;
+    std::vector<PageImageContent> pageImages; // BANTU files are written only when there are some
 };
 
-// Writes every file of spec into dir (ending in '/'): MAIN.IDX, INDEX.CNT, MAIN.CNT, LIST.CNT,
+// Writes every file of discContent into dir (ending in '/'): MAIN.IDX, INDEX.CNT, MAIN.CNT, LIST.CNT,
 // the four .SI files, LANMU.IDX, RIQI.IDX, TUBIAO.IDX, TUBIAO.CNT and, with page images,
 // BANTU.IDX and the BANTUnn.CNT files. Tests delete or overwrite files for other variants.
-void WriteDisc(const DiscSpec &spec, const std::string &dir);
+void WriteDisc(const DiscContent &discContent, const std::string &dir);
 
 // The decoded contents of single files and blocks.
 Bytes EncodeTreeEntries(const std::vector<TreeEntry> &entries);
 Bytes EncodeListFile(const std::vector<Bytes> &halfGlyphs, const std::vector<Bytes> &fullGlyphs,
                      const std::vector<std::string> &authors);
 Bytes EncodeValueList(const std::vector<ValueRecord> &records);
-Bytes EncodeHeaderBlock(const ArticleSpec &article);
-Bytes EncodeBodyBlock(const ArticleSpec &article);
+Bytes EncodeHeaderBlock(const ArticleContent &article);
+Bytes EncodeBodyBlock(const ArticleContent &article);
 
 // Pictures. Pixels are 0xRRGGBB, rows top first.
 struct Picture {

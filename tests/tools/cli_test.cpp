@@ -1,6 +1,7 @@
 // yunxiu-cli on a disc written by the tests: the JSON of info, tree and article, errors and usage.
 #include "platform/gbk_codec.h"
 #include "tests/store/sample_disc.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,44 +20,11 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string &s)
-{
-    std::string q = "'";
-    for (const char c : s) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
+using CliRun = ProgramRun;
 
 CliRun Cli(const std::vector<std::string> &args)
 {
-    TempDir scratch;
-    std::string command = Quoted(YUNXIU_CLI);
-    for (const std::string &a : args)
-        command += " " + Quoted(a);
-    command += " 2>" + Quoted(scratch.file("err"));
-    CliRun run;
-    FILE *pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    const auto err = scratch.read("err");
-    run.err.assign(err.begin(), err.end());
-    return run;
+    return RunProgram(YUNXIU_CLI, args);
 }
 
 Json Parse(const CliRun &run)
@@ -130,7 +98,7 @@ TEST_F(CliTest, TreeSectionAndDate)
 
 TEST_F(CliTest, TreeKeepsEveryLoadedNodeAndDescriptions)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     TreeEntry empty = TreeNode(3, 2, "空(0篇)");
     empty.text = Gbk("w标题w") + "\x12" + Gbk("重点") + "\x12";
     disc.sectionTree.insert(disc.sectionTree.begin() + 1, empty);
@@ -144,7 +112,7 @@ TEST_F(CliTest, TreeKeepsEveryLoadedNodeAndDescriptions)
 
 TEST_F(CliTest, DeepTreeIsWrittenWithoutRecursion)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.sectionTree.clear();
     for (int i = 0; i < 100000; ++i)
         disc.sectionTree.push_back(TreeNode(2, static_cast<std::uint8_t>(1 + i % 200), "n"));
@@ -190,7 +158,7 @@ TEST_F(CliTest, Article)
 
 TEST_F(CliTest, ArticleItemsOfEveryShape)
 {
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].body = std::string("\x06h1\x06") + "p\x11" "0\x11" "q\n" + "\x0b" "t  \n  u\x0b" + "\t1\t" + "\x0c" "2\x0c";
     WriteDisc(disc, dir.dir());
     const Json a = Parse(Cli({"--data", dir.dir(), "article", "0"}));
@@ -232,7 +200,7 @@ TEST_F(CliTest, ErrorsGoToStderrOnOneLineWithStatusOne)
     EXPECT_EQ(noTree.status, 1);
     EXPECT_EQ(Lines(noTree.err), 1);
 
-    DiscSpec disc = SampleDisc();
+    DiscContent disc = SampleDisc();
     disc.articles[0].bodyLength = 1 << 30;
     WriteDisc(disc, dir.dir());
     const CliRun badBody = Cli({"--data", dir.dir(), "article", "0"});

@@ -6,15 +6,15 @@ namespace yx::cli {
 
 namespace {
 
-const OptionSpec *FindOption(const std::vector<OptionSpec> &options, const std::string &name)
+const OptionInfo *FindOption(const std::vector<OptionInfo> &options, const std::string &name)
 {
-    const auto it = std::find_if(options.begin(), options.end(), [&](const OptionSpec &o) { return o.name == name; });
+    const auto it = std::find_if(options.begin(), options.end(), [&](const OptionInfo &o) { return o.name == name; });
     return it == options.end() ? nullptr : &*it;
 }
 
-const std::vector<OptionSpec> &GlobalOptions()
+const std::vector<OptionInfo> &GlobalOptions()
 {
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionInfo> options = {
         {"--data", true, "folder of the data set (default: the current folder)"},
         {"--help", false, "this text"},
     };
@@ -30,23 +30,23 @@ const std::vector<std::string> &ParsedCommand::Values(const std::string &option)
     return it == options.end() ? none : it->second;
 }
 
-CommandLine ParseCommandLine(const std::vector<std::string> &args, const std::vector<CommandSpec> &commands)
+CommandLine ParseCommandLine(const std::vector<std::string> &args, const std::vector<CommandInfo> &commands)
 {
     CommandLine line;
-    const CommandSpec *command = nullptr;
+    const CommandInfo *command = nullptr;
     std::vector<std::pair<std::string, std::string>> commandOptions;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             const std::size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
-            const OptionSpec *spec = FindOption(GlobalOptions(), name);
-            if (!spec && command)
-                spec = FindOption(command->options, name);
-            if (!spec)
+            const OptionInfo *optionInfo = FindOption(GlobalOptions(), name);
+            if (!optionInfo && command)
+                optionInfo = FindOption(command->options, name);
+            if (!optionInfo)
                 throw UsageError("unknown option " + name + (command ? " for " + command->name : std::string()));
             std::string value;
-            if (spec->takesValue) {
+            if (optionInfo->takesValue) {
                 if (equals != std::string::npos)
                     value = arg.substr(equals + 1);
                 else if (i + 1 < args.size())
@@ -68,7 +68,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &args, const std::ve
             continue;
         }
         if (!command) {
-            const auto it = std::find_if(commands.begin(), commands.end(), [&](const CommandSpec &c) { return c.name == arg; });
+            const auto it = std::find_if(commands.begin(), commands.end(), [&](const CommandInfo &c) { return c.name == arg; });
             if (it == commands.end())
                 throw UsageError("unknown command " + arg);
             command = &*it;
@@ -90,16 +90,16 @@ CommandLine ParseCommandLine(const std::vector<std::string> &args, const std::ve
     return line;
 }
 
-std::string UsageText(const std::vector<CommandSpec> &commands)
+std::string UsageText(const std::vector<CommandInfo> &commands)
 {
     std::string text = "usage: yunxiu-cli [--data DIR] COMMAND [ARGUMENTS] [OPTIONS]\n\ncommands:\n";
-    for (const CommandSpec &c : commands) {
+    for (const CommandInfo &c : commands) {
         text += "  " + c.name + (c.arguments.empty() ? std::string() : " " + c.arguments) + "\n      " + c.help + "\n";
-        for (const OptionSpec &o : c.options)
+        for (const OptionInfo &o : c.options)
             text += "      " + o.name + (o.takesValue ? " VALUE" : "") + "  " + o.help + "\n";
     }
     text += "\nglobal options:\n";
-    for (const OptionSpec &o : GlobalOptions())
+    for (const OptionInfo &o : GlobalOptions())
         text += "  " + o.name + (o.takesValue ? " VALUE" : "") + "  " + o.help + "\n";
     text += "\nOutput is JSON (UTF-8) on stdout. Errors: one line on stderr, exit status 1; bad usage 2.\n";
     return text;

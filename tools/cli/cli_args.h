@@ -23,18 +23,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionInfo {
     std::string name; // with the leading "--"
     bool takesValue = false;
     std::string help;
 };
 
-struct CommandSpec {
+struct CommandInfo {
     std::string name;
     std::string arguments; // for the usage text, e.g. "section|date"
     int minArguments = 0;
     int maxArguments = 0;
-    std::vector<OptionSpec> options;
+    std::vector<OptionInfo> options;
     std::string help;
 };
 
@@ -55,8 +55,8 @@ struct CommandLine {
 };
 
 // Global options may stand anywhere; "--opt=value" and "--opt value" both work.
-CommandLine ParseCommandLine(const std::vector<std::string> &args, const std::vector<CommandSpec> &commands);
+CommandLine ParseCommandLine(const std::vector<std::string> &args, const std::vector<CommandInfo> &commands);
 
-std::string UsageText(const std::vector<CommandSpec> &commands);
+std::string UsageText(const std::vector<CommandInfo> &commands);
 
 } // namespace yx::cli

@@ -7,7 +7,7 @@ namespace yx::cli {
 
 namespace {
 
-std::vector<OptionSpec> WithOptions(std::vector<OptionSpec> options, const std::vector<OptionSpec> &more)
+std::vector<OptionInfo> WithOptions(std::vector<OptionInfo> options, const std::vector<OptionInfo> &more)
 {
     options.insert(options.end(), more.begin(), more.end());
     return options;
@@ -15,9 +15,9 @@ std::vector<OptionSpec> WithOptions(std::vector<OptionSpec> options, const std::
 
 } // namespace
 
-const std::vector<CommandSpec> &Commands()
+const std::vector<CommandInfo> &Commands()
 {
-    static const std::vector<CommandSpec> commands = WithLayoutCommands({
+    static const std::vector<CommandInfo> commands = WithLayoutCommands({
         {"info", "", 0, 0, {}, "counts, authors and the year, issue and page lists"},
         {"tree", "section|date", 1, 1, {}, "a catalogue tree, every node with its articles and pages"},
         {"article", "N", 1, 1,

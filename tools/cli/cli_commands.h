@@ -8,7 +8,7 @@
 
 namespace yx::cli {
 
-const std::vector<CommandSpec> &Commands();
+const std::vector<CommandInfo> &Commands();
 
 // Runs the parsed command on an opened data set.
 void RunCommand(const ParsedCommand &command, TDataSet &set, std::ostream &out, std::ostream &err);

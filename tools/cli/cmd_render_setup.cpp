@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxViewWidth = 20000;
 
-const std::vector<OptionSpec> kLayoutOptions = {
+const std::vector<OptionInfo> kLayoutOptions = {
     {"--width", true, "view width in pixels (required)"},
     {"--scale", true, "text zoom factor, 1 = 100 % (default 1)"},
     {"--table-zoom", true, "ruled-table zoom in percent, negative = fit to the width (default: the settings' default)"},
@@ -33,17 +33,17 @@ std::int64_t WholeNumber(const std::string &text, const std::string &what)
 
 } // namespace
 
-std::vector<CommandSpec> WithLayoutCommands(std::vector<CommandSpec> commands)
+std::vector<CommandInfo> WithLayoutCommands(std::vector<CommandInfo> commands)
 {
-    std::vector<OptionSpec> articleOptions;
-    for (const CommandSpec &spec : commands)
-        if (spec.name == "article")
-            articleOptions = spec.options;
-    CommandSpec render{"render", "N", 1, 1, kLayoutOptions, "article N drawn as the reader shows it, as one PNG"};
+    std::vector<OptionInfo> articleOptions;
+    for (const CommandInfo &commandInfo : commands)
+        if (commandInfo.name == "article")
+            articleOptions = commandInfo.options;
+    CommandInfo render{"render", "N", 1, 1, kLayoutOptions, "article N drawn as the reader shows it, as one PNG"};
     render.options.push_back({"--out", true, "the PNG file to write (required)"});
     render.options.push_back({"--detailed-header", false, "the labelled header instead of the short summary"});
     render.options.insert(render.options.end(), articleOptions.begin(), articleOptions.end());
-    CommandSpec layout{"layout", "N", 1, 1, kLayoutOptions,
+    CommandInfo layout{"layout", "N", 1, 1, kLayoutOptions,
                        "article N laid out: each item's size and lines as the line breaker cut them"};
     layout.options.push_back({"--detailed-header", false, "the labelled header instead of the short summary"});
     layout.options.insert(layout.options.end(), articleOptions.begin(), articleOptions.end());

@@ -15,7 +15,7 @@ namespace yx::cli {
 
 // The command table with render and layout added; they take the article command's options too,
 // so its search options mark hits in them as well.
-std::vector<CommandSpec> WithLayoutCommands(std::vector<CommandSpec> commands);
+std::vector<CommandInfo> WithLayoutCommands(std::vector<CommandInfo> commands);
 
 // A GUI application (offscreen unless a platform is chosen) with the shipped font configuration,
 // for as long as the object lives; fonts and painters must be gone before it ends.

@@ -67,9 +67,9 @@ Json HitNumbers(const TArticleVector &hits)
 
 } // namespace
 
-const std::vector<OptionSpec> &SearchConditionOptions()
+const std::vector<OptionInfo> &SearchConditionOptions()
 {
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionInfo> options = {
         {"--issue", true, "issue condition (期号), e.g. 2003~2004 or 2003.5"},
         {"--running-issue", true, "running issue condition (总期号), e.g. 12+14"},
         {"--page", true, "page condition (页号), e.g. A5~A9 or 纪念3"},
@@ -83,10 +83,10 @@ const std::vector<OptionSpec> &SearchConditionOptions()
     return options;
 }
 
-const std::vector<OptionSpec> &SearchCommandOptions()
+const std::vector<OptionInfo> &SearchCommandOptions()
 {
-    static const std::vector<OptionSpec> options = [] {
-        std::vector<OptionSpec> all = SearchConditionOptions();
+    static const std::vector<OptionInfo> options = [] {
+        std::vector<OptionInfo> all = SearchConditionOptions();
         all.push_back({"--within", true, "search inside these articles: N,N,..."});
         all.push_back({"--repeat", true, "run the search N times and add its median time (µs)"});
         return all;

@@ -13,9 +13,9 @@ namespace yx::cli {
 
 // --issue, --running-issue, --page, --title, --author, --section, --fulltext (UTF-8 texts),
 // --no-titles and --mark-first.
-const std::vector<OptionSpec> &SearchConditionOptions();
+const std::vector<OptionInfo> &SearchConditionOptions();
 // The condition options and --within and --repeat.
-const std::vector<OptionSpec> &SearchCommandOptions();
+const std::vector<OptionInfo> &SearchCommandOptions();
 
 // The form's start over the condition options, in the form's fixed order, each with llAnd.
 TSearchStart SearchStartFromOptions(const ParsedCommand &command, const TDataSet &set);

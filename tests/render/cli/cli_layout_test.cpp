@@ -1,6 +1,7 @@
 // yunxiu-cli layout and render on a one-article disc: the lines as cut, the sizes, the PNG.
 #include "platform/gbk_codec.h"
 #include "tests/support/disc_writer.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,36 +19,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string Quoted(const std::string &s)
-{
-    std::string q = "'";
-    for (const char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using CliRun = ProgramRun;
 
 CliRun Cli(const std::vector<std::string> &args)
 {
-    std::string command = Quoted(YUNXIU_CLI);
-    for (const std::string &a : args)
-        command += " " + Quoted(a);
-    command += " 2>/dev/null";
-    CliRun run;
-    FILE *pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return RunProgram(YUNXIU_CLI, args);
 }
 
 class CliLayoutTest : public ::testing::Test
@@ -57,8 +33,8 @@ protected:
     {
         for (int i = 0; i < 50; ++i)
             paragraph += "天地玄黄";
-        DiscSpec disc;
-        ArticleSpec article;
+        DiscContent disc;
+        ArticleContent article;
         article.year = 1;
         article.yearHigh = 2003;
         article.title = Gbk("标题");

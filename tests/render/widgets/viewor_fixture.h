@@ -41,25 +41,25 @@ inline std::string LongParagraph(int n)
     return Gbk("第") + std::to_string(n) + Gbk("段：春眠不觉晓。");
 }
 
-inline DiscSpec ViewerDisc()
+inline DiscContent ViewerDisc()
 {
-    DiscSpec disc;
-    ArticleSpec longArticle;
+    DiscContent disc;
+    ArticleContent longArticle;
     longArticle.title = Gbk("长文");
     longArticle.authors = {0};
     for (int n = 1; n <= kLongParagraphs; ++n)
         longArticle.body += LongParagraph(n) + "\n";
 
-    ArticleSpec pictureArticle;
+    ArticleContent pictureArticle;
     pictureArticle.title = Gbk("图表");
     pictureArticle.body = Gbk("图前的段落") + "\n\x0c" "1\x0c" + Gbk("图后的段落") + "\n\x09" "2\x09" +
                           Gbk("表后的段落") + "\n";
 
-    ArticleSpec shortArticle;
+    ArticleContent shortArticle;
     shortArticle.title = Gbk("短文");
     shortArticle.body = Gbk("只有一段。") + "\n";
 
-    ArticleSpec wideArticle;
+    ArticleContent wideArticle;
     wideArticle.title = Gbk("宽表");
     wideArticle.body = "\x0b" + std::string(150, 'x') + "\n" + std::string(150, 'y') + "\x0b";
 
@@ -73,12 +73,12 @@ inline DiscSpec ViewerDisc()
     disc.sectionTree = {node};
     disc.dateTree = {node};
 
-    IllustrationSpec picture;
+    IllustrationContent picture;
     picture.type = 3;
     picture.bytes = MakeBmp(TestPicture(kPictureWidth, kPictureHeight), 24, false);
     TableProgramWriter table(6, 2);
     table.Op(toTableStart).Row(2, 3, 2).Text("ab").Op(toCell).Text("cd").Op(toCell).Op(toTableEnd);
-    IllustrationSpec ruled;
+    IllustrationContent ruled;
     ruled.type = 1;
     ruled.bytes.assign(table.bytes.begin(), table.bytes.end());
     disc.illustrations = {picture, ruled};
