@@ -5,7 +5,8 @@
 // Articles: a synthetic 100 KB one (paragraphs of Chinese text with punctuation, numbers and
 // words, generated from a fixed seed) and, with --data, the longest article of that disc. For each:
 // MeasureArticle over the whole article, and DrawArticle of one band of six view heights from the
-// middle of the article, each beside QTextLayout laying out (and drawing) the same plain text. The
+// middle of the article, each beside QTextLayout laying out (and drawing) the same plain text;
+// the band is also drawn once before the timed runs, with an empty glyph cache. The
 // figures are the best of the runs, in milliseconds: on a shared machine the fastest run is the
 // one least disturbed by other work.
 #include "app/common/text_helpers.h"
@@ -213,17 +214,22 @@ void Bench(const char *name, TSectionList &items, const TGlyphTables *glyphs, co
     const int bandHeight = 6 * options.viewHeight;
     const int origin = std::max(0, size.cy / 2 - bandHeight / 2);
     QImage band(W + 60, bandHeight, QImage::Format_RGB32);
-    const double draw = BestMs(options.runs, [&] {
+    // As the viewer draws its bands: every canvas shares the measuring surface's glyph cache,
+    // which the first drawing fills (reported apart) and later ones reuse.
+    auto drawBand = [&] {
         band.fill(Qt::white);
         QPainter painter(&band);
-        TQtCanvas canvas(painter, 96);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        TQtCanvas canvas(painter, 96, &surface.GlyphCache());
         TPoint point{30, 30 - origin};
         DrawArticle(ctx, items, canvas, point, bsClear, bandHeight, W);
-    });
+    };
+    const double firstDraw = BestMs(1, drawBand);
+    const double draw = BestMs(options.runs, drawBand);
     const double engineOnly = BestMs(options.runs, [&] {
         band.fill(Qt::white);
         QPainter painter(&band);
-        TUnpaintedTextCanvas canvas(painter, 96);
+        TUnpaintedTextCanvas canvas(painter, 96, &surface.GlyphCache());
         TPoint point{30, 30 - origin};
         DrawArticle(ctx, items, canvas, point, bsClear, bandHeight, W);
     });
@@ -244,6 +250,7 @@ void Bench(const char *name, TSectionList &items, const TGlyphTables *glyphs, co
     Report("DrawArticle, one 6-view band", draw, qtDraw, draw <= 16 ? "goal <= 16 ms: met" : "goal <= 16 ms: NOT met");
     std::printf("  %-34s %9.2f ms   (the same band with the glyphs left unpainted)\n", "DrawArticle without glyph painting",
                 engineOnly);
+    std::printf("  %-34s %9.2f ms   (the first band, glyph pictures made as they are met)\n", "DrawArticle, first band", firstDraw);
 }
 
 Options ParseOptions(int argc, char **argv)

@@ -327,9 +327,9 @@ int main(int argc, char **argv)
               << Format(static_cast<double>(std::filesystem::file_size(textFile)) / 1048576.0, 1) << " MiB (GBK)\n\n";
     std::cout << "Median of " << repeat << " runs (grep: " << std::max(3, repeat / 4)
               << "), µs, as CPU time / wall time. Ratios use CPU time.\n\n";
-    std::cout << "| query | hits | engine | extra heap B/article | grep -c -F | grep lines | engine vs grep | "
-                 "FTS5 trigram | FTS5 hits | engine / FTS5 |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|\n";
+    std::cout << "| query | hits | engine | engine, first run | extra heap B/article | grep -c -F | grep lines | "
+                 "engine vs grep | FTS5 trigram | FTS5 hits | engine / FTS5 |\n";
+    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|\n";
 
     const yx::TSearchSetup setup = yx::SearchSetupOf(set, true, std::make_shared<yx::TSearchFileCache>());
     for (const Query &q : queries) {
@@ -342,9 +342,10 @@ int main(int argc, char **argv)
         // Two warm-up runs: the first fills the file cache, the second counts the hits and the
         // peak heap one search takes beyond its starting set.
         std::int64_t extraHeap = 0;
+        Timing first;
         {
             yx::TArticleVector v(static_cast<std::size_t>(articleCount), 1);
-            yx::RunSearch(setup, start.conditions, v, stop, {});
+            first = MedianMicros(1, [&] { yx::RunSearch(setup, start.conditions, v, stop, {}); });
         }
         {
             yx::TArticleVector v(static_cast<std::size_t>(articleCount), 1);
@@ -380,13 +381,20 @@ int main(int argc, char **argv)
                 vsFts = Format(ours.cpu / std::max(f.cpu, 1.0), 1) + " ×";
             }
         }
-        std::cout << "| " << q.label << " | " << hits << " | " << cell(ours) << " | "
+        std::cout << "| " << q.label << " | " << hits << " | " << cell(ours) << " | " << cell(first) << " | "
                   << Format(static_cast<double>(extraHeap) / std::max(articleCount, 1), 2) << " | " << cell(grep)
                   << " | " << grepLines << " | " << Format(grep.cpu / std::max(ours.cpu, 1.0), 0) << " × faster | "
                   << ftsCell << " | " << ftsHits << " | " << vsFts << " |\n";
     }
+    std::shared_ptr<const yx::TDictionary> dictionary;
+    setup.files->Dictionary(discDir + yx::kDictionaryFileName, dictionary);
+    const double skipBytes = dictionary ? static_cast<double>(dictionary->SummaryBytes()) : 0.0;
     std::cout << "\nHeap held by the file cache after all queries (decoded value lists): "
-              << Format(static_cast<double>(setup.files->HeldBytes()) / 1048576.0, 1) << " MiB.\n";
+              << Format(static_cast<double>(setup.files->HeldBytes()) / 1048576.0, 1)
+              << " MiB; skip tables kept for the dictionary: " << Format(skipBytes / 1024.0, 1) << " KiB ("
+              << Format(skipBytes / std::max(articleCount, 1), 2) << " B/article).\n";
+    std::cout << "(\"first run\": the first search with the query's characters, which also checks their postings "
+                 "once and keeps their skip tables; the page cache is warm.)\n";
     std::cout << "\n(FTS5's trigram tokenizer cannot match phrases of fewer than three characters: n/a. "
                  "grep counts lines holding the phrase anywhere, byte-wise, so it may count false hits that "
                  "straddle two GBK characters and ignores the field a search is restricted to.)\n";

@@ -59,6 +59,7 @@ TfrmMain::TfrmMain(TSplashHost &splash, QWidget *parent)
     resize(1024, 700);
     BuildLayout();
     BuildCommands();
+    ConnectSearchCommands();
 
     const SettingsBlock &settings = Settings().currentSettings;
     m_currentPage = -1;                             // 1
@@ -95,8 +96,8 @@ TfrmMain::~TfrmMain()
         viewer->OnBlockChanged = nullptr;
         viewer->OnMessage = nullptr;
     }
+    FinishSearchTab(); // before the catalogue a running search reads goes
     DataSet() = TDataSet{};
-    // The search histories are written by the search form, which keeps them.
     QFile::remove(QFile::decodeName(QByteArray::fromStdString(Process().tempDir + files::kPageDocument)));
 }
 
@@ -137,12 +138,6 @@ void TfrmMain::ApplyBackground(TReadingViewer &viewer)
     viewer.SetBackColor(settings.BackColor);
 }
 
-void TfrmMain::PrepareSearchForm()
-{
-    // The search panel's boxes, pickers and histories are prepared by the search form, which
-    // takes its place in Sch_Bar.
-}
-
 void TfrmMain::RebuildListColumns()
 {
     m_listModel->ResetColumnCaptions();
@@ -163,7 +158,8 @@ void TfrmMain::BuildBookmarkMenu()
 void TfrmMain::AddBookmarkItem(int bookmark)
 {
     const TBookMark &mark = Settings().bookmarks.at(static_cast<std::size_t>(bookmark));
-    auto *item = new QAction(FromGbk(mark.name), miGotoBookmark);
+    // A '&' in the title is shown as itself, not taken for a mnemonic marker.
+    auto *item = new QAction(FromGbk(mark.name).replace(QLatin1Char('&'), QStringLiteral("&&")), miGotoBookmark);
     SetTag(item, bookmark);
     const QList<QAction *> items = miGotoBookmark->actions();
     miGotoBookmark->insertAction(items.isEmpty() ? nullptr : items.front(), item);

@@ -70,6 +70,7 @@ public:
     int CurrentPage() const { return m_currentPage; }
     TReadingViewer *ContentViewer() const { return m_contentViewer; }
     TReadingViewer *ListViewer() const { return m_listViewer; }
+    int RuledStep() const { return m_ruledStep; }
 
 protected:
     bool event(QEvent *event) override;
@@ -93,6 +94,7 @@ private:
     void BuildMainPopup();
     void BuildListPopup();
     void ConnectCommands();
+    void ConnectReadingAids();
 
     // Creation steps (main_form.cpp).
     void CreateViewers();
@@ -163,6 +165,32 @@ private:
     void BlockChanged();
     void SetZoomMenuEnabling();
     void NoteClicked(int note, bool tabOrImg);
+    // Back and forward with their drop-down lists, bookmarks (main_form_history.cpp).
+    void Back();
+    void Forward();
+    void JumpToHistoryEntry(int entry);
+    void ShowHistoryEntry(int entry);
+    void RebuildHistoryMenus();
+    void SetBookmark();
+    void ClearBookmarks();
+    // Zoom, the default style, select all and block copy (main_form_zoom.cpp).
+    void RefreshZoom();
+    void SyncZoomButtons();
+    void TextEnlarge();
+    void TextShrink();
+    void ShowRateKey(int key);
+    void RuledTablesEnlarge();
+    void RuledTablesShrink();
+    void RuledTablesFixedWidth();
+    void UnruledTablesEnlarge();
+    void UnruledTablesShrink();
+    void PicturesEnlarge();
+    void PicturesShrink();
+    void PicturesFixedWidth();
+    void ApplyDefaultStyle();
+    void StoreDefaultStyle();
+    void SelectAllBlock();
+    void BlockCopy();
 
     // Commands that open dialogs or leave the window (main_form_output.cpp).
     void PrintCommand();
@@ -179,6 +207,16 @@ private:
     void ExitCommand();
     void ToolStripCommand(const QString &command, const QString &args);
 
+    // Search tab (main_form_search.cpp).
+    void ConnectSearchCommands();
+    void StartSearch();
+    void StopSearch();
+    void SearchEnded(std::shared_ptr<struct TSearchOutcome> outcome);
+    void AddAllArticlesSet();
+    void ShowResultNode(TDataTreeNode *node);
+    void FinishSearchTab();
+    class TResultSets *ResultSets();
+
     TSplashHost &m_splash;
     QEventLoop *m_modalLoop = nullptr;
     bool m_shownBefore = false;
@@ -194,6 +232,9 @@ private:
     QWidget *m_shownViewerPage = nullptr;
     QString m_saveFileName; // default name for saving the open article
     QString m_listHint;
+    int m_ruledStep = 0;             // N: the ruled-table step, the integer part of |Z x T|
+    QMenu *m_backMenu = nullptr;     // the drop-down lists of btnBack and btnForward
+    QMenu *m_forwardMenu = nullptr;
 
     // The viewers.
     TReadingViewer *m_contentViewer = nullptr;
@@ -256,6 +297,13 @@ private:
     QAction *pmiSelectAll = nullptr, *pmiSelectNone = nullptr, *pmiSelectReverse = nullptr,
             *pmiBatchPrint = nullptr, *pmiBatchCopy = nullptr;
     QMenu *pmBanTuPopup = nullptr;
+
+    // Search tab (main_form_search.cpp).
+    class TSearchForm *m_searchForm = nullptr; // Sch_Bar
+    std::shared_ptr<class TResultSets> m_resultSets; // over the result tree of m_resultRoot
+    const TDataTreeNode *m_resultRoot = nullptr;
+    std::shared_ptr<class TSearchFileCache> m_searchFiles; // kept between the searches of the data set
+    std::shared_ptr<class TSearchThread> m_searchThread;   // the running search, if any
 };
 
 } // namespace yx

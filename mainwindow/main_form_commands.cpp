@@ -2,6 +2,7 @@
 // the handlers that tool buttons and menu items share.
 #include "mainwindow/article_list_view.h"
 #include "mainwindow/catalogue_tree.h"
+#include "mainwindow/key_press_watcher.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/page_control.h"
 #include "mainwindow/splitter_bar.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QToolButton>
 
@@ -235,6 +237,7 @@ void TfrmMain::ConnectCommands()
     both(btnHelp, miHelpAbout, &TfrmMain::AboutBox);
     both(tbAutoScroll, nullptr, &TfrmMain::ToggleAutoScroll);
     connect(TrackBar, &QSlider::valueChanged, this, &TfrmMain::TrackBarChanged);
+    ConnectReadingAids();
 
     connect(pmiSelectAll, &QAction::triggered, this, &TfrmMain::CheckAllItems);
     connect(pmiSelectNone, &QAction::triggered, this, &TfrmMain::ClearAllChecks);
@@ -258,6 +261,58 @@ void TfrmMain::ConnectCommands()
     connect(Splitter, &TSplitterBar::Moved, this, &TfrmMain::SplitterMoved);
     connect(spListSplitter, &TSplitterBar::Moved, this, &TfrmMain::ListSplitterMoved);
     connect(tool_swf, &TStartScreenControl::OnFSCommand, this, &TfrmMain::ToolStripCommand);
+}
+
+// Back and forward with their drop-down lists, zoom, bookmarks, styles and block commands.
+void TfrmMain::ConnectReadingAids()
+{
+    const auto both = [this](QToolButton *button, QAction *item, void (TfrmMain::*handler)()) {
+        if (button)
+            connect(button, &QToolButton::clicked, this, handler);
+        if (item)
+            connect(item, &QAction::triggered, this, handler);
+    };
+    both(btnBack, miBackward, &TfrmMain::Back);
+    both(btnForward, miForward, &TfrmMain::Forward);
+    // Each button drops down its own list of visited articles from a separate arrow, which
+    // widens the button as a drop-down tool button is widened.
+    const auto dropDown = [](QToolButton *button, const char *name) {
+        auto *menu = new QMenu(button);
+        menu->setObjectName(QString::fromLatin1(name));
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setFixedWidth(button->width() + 12);
+        return menu;
+    };
+    m_backMenu = dropDown(btnBack, "pmBackHistory");
+    m_forwardMenu = dropDown(btnForward, "pmForwardHistory");
+
+    both(btnEnlarge, nullptr, &TfrmMain::TextEnlarge);
+    both(btnMinish, nullptr, &TfrmMain::TextShrink);
+    new TKeyPressWatcher(edtShowRate, [this](int key) { ShowRateKey(key); });
+    both(nullptr, miYXDa, &TfrmMain::RuledTablesEnlarge);
+    both(nullptr, miYXXiao, &TfrmMain::RuledTablesShrink);
+    both(nullptr, miYXDing, &TfrmMain::RuledTablesFixedWidth);
+    both(nullptr, miWXDa, &TfrmMain::UnruledTablesEnlarge);
+    both(nullptr, miWXXiao, &TfrmMain::UnruledTablesShrink);
+    both(nullptr, miPictDa, &TfrmMain::PicturesEnlarge);
+    both(nullptr, miPictXiao, &TfrmMain::PicturesShrink);
+    both(nullptr, miPictDing, &TfrmMain::PicturesFixedWidth);
+    both(nullptr, miDefaultStyle, &TfrmMain::ApplyDefaultStyle);
+    both(nullptr, miSetDefaultStyle, &TfrmMain::StoreDefaultStyle);
+
+    both(nullptr, miSetBookmark, &TfrmMain::SetBookmark);
+    both(nullptr, miClearBookmark, &TfrmMain::ClearBookmarks);
+    both(nullptr, miSelectAll, &TfrmMain::SelectAllBlock);
+    both(nullptr, miBlockCopy, &TfrmMain::BlockCopy);
+    // The select-all item stays hidden in the pop-up menu, yet its key works in the article; a
+    // hidden action's own shortcut is off, so a stand-in takes the key while the item is hidden.
+    auto *selectAllKey = new QShortcut(miSelectAll->shortcut(), tsContent);
+    selectAllKey->setContext(Qt::WidgetWithChildrenShortcut);
+    selectAllKey->setEnabled(!miSelectAll->isVisible());
+    connect(selectAllKey, &QShortcut::activated, this, &TfrmMain::SelectAllBlock);
+    connect(miSelectAll, &QAction::visibleChanged, selectAllKey,
+            [this, selectAllKey] { selectAllKey->setEnabled(!miSelectAll->isVisible()); });
 }
 
 } // namespace yx

@@ -8,6 +8,7 @@
 #include "mainwindow/status_texts.h"
 #include "mainwindow/tool_bar_icons.h"
 #include "platform/widgets/start_screen_control.h"
+#include "search/widgets/search_form.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -225,10 +226,7 @@ QWidget *TfrmMain::BuildLeftPages()
     tsSearch = Page(pcTreeList, "tsSearch", QStringLiteral("检索"));
     SetHint(tsSearch, QStringLiteral("按给定条件检索文章"));
     auto *searchColumn = FillingLayout(tsSearch);
-    Sch_Bar = new QFrame(tsSearch);
-    Sch_Bar->setObjectName(QStringLiteral("Sch_Bar"));
-    Sch_Bar->setFixedHeight(217);
-    Fill(Sch_Bar, kPanelColour);
+    Sch_Bar = m_searchForm = new TSearchForm(tsSearch);
     searchColumn->addWidget(Sch_Bar);
     tvResult = Tree(tsSearch, "tvResult", QStringLiteral("按检索结果索引列表"), 15);
     tvResult->SetCaptionHints(true);

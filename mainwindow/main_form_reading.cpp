@@ -9,16 +9,16 @@
 #include "mainwindow/page_lookup.h"
 #include "mainwindow/picture_note_window.h"
 #include "mainwindow/save_file_name.h"
+#include "mainwindow/zoom_rules.h"
+#include "platform/gbk_codec.h"
 #include "render/render_state.h"
 #include "store/data_tree.h"
 
 #include <QAction>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSlider>
 #include <QToolButton>
 
-#include <cmath>
 
 namespace yx {
 
@@ -85,7 +85,7 @@ void TfrmMain::AfterDisplay(const TArticleRecord &record, const TZhaiYaoContent 
     }
 
     m_saveFileName = DefaultSaveFileName(record, content);
-    // The back and forward drop-down lists are rebuilt by the history menus, which come with them.
+    RebuildHistoryMenus();
 }
 
 void TfrmMain::BlockChanged()
@@ -96,26 +96,24 @@ void TfrmMain::BlockChanged()
 void TfrmMain::SetZoomMenuEnabling()
 {
     const SettingsBlock &settings = Settings().currentSettings;
-    const double zoom = settings.DisplayScale;
-    const double ruled = settings.RuledTableZoom;
-    const double unruled = settings.UnruledTableZoom;
-    const double picture = settings.PictureZoom;
-    const double step = std::trunc(std::fabs(zoom * ruled));
-    miYXDa->setEnabled(std::fabs(ruled) < 99);
-    miYXXiao->setEnabled(std::fabs(ruled) > 0.2 && step > 1);
-    miYXDing->setEnabled(ruled > 0);
-    miWXDa->setEnabled(std::fabs(unruled) < 99);
-    miWXXiao->setEnabled(unruled > 0.2);
-    miPictDa->setEnabled(std::fabs(picture) < 99);
-    miPictXiao->setEnabled(std::fabs(picture) > 0.2);
-    miPictDing->setEnabled(picture > 0);
+    m_ruledStep = RuledTableStep(settings.DisplayScale, settings.RuledTableZoom);
+    const TZoomMenuEnabling on = ZoomMenuEnabling(settings.DisplayScale, settings.RuledTableZoom,
+                                                  settings.UnruledTableZoom, settings.PictureZoom);
+    miYXDa->setEnabled(on.ruledEnlarge);
+    miYXXiao->setEnabled(on.ruledShrink);
+    miYXDing->setEnabled(on.ruledFixed);
+    miWXDa->setEnabled(on.unruledEnlarge);
+    miWXXiao->setEnabled(on.unruledShrink);
+    miPictDa->setEnabled(on.pictureEnlarge);
+    miPictXiao->setEnabled(on.pictureShrink);
+    miPictDing->setEnabled(on.pictureFixed);
+    SyncZoomButtons();
 }
 
 void TfrmMain::UpdateZoomControls(TReadingViewer *viewer)
 {
     SetZoomMenuEnabling();
-    const double percent = Settings().currentSettings.DisplayScale * 100;
-    edtShowRate->setText(QString::number(percent, 'g', QLocale::FloatingPointShortest) + QStringLiteral("%"));
+    edtShowRate->setText(FromGbk(ZoomPercentText(Settings().currentSettings.DisplayScale)));
     if (viewer)
         viewer->Relayout();
 }

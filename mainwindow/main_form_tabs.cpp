@@ -129,7 +129,9 @@ void TfrmMain::ContentTabShown()
     pnlZhengWenTools->raise();
     PlaceOverlays();
     const double zoom = Settings().currentSettings.DisplayScale;
-    edtShowRate->setText(QString::number(static_cast<long long>(std::trunc(zoom * 100))) + QStringLiteral("%"));
+    // The integer part of the percentage; the small allowance keeps a typed 29 % (0.29 × 100 =
+    // 28.999…) from showing as 28 %.
+    edtShowRate->setText(QString::number(static_cast<long long>(std::trunc(zoom * 100 + 1e-9))) + QStringLiteral("%"));
     const int row = SelectedItem();
     if (row >= 0 && m_listModel->Item(row).Filled()) {
         EnableArticleCommands();

@@ -12,7 +12,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace yx {
 
@@ -118,6 +121,28 @@ private:
     bool m_unordered = false;
 };
 
+// Every kSkipStride-th block of a character's postings: its article and where it starts
+// (bytes from the start of the postings), so that a merge can jump over runs of blocks.
+inline constexpr std::uint32_t kSkipStride = 32;
+
+struct TSkipPoint {
+    std::int32_t article = 0;
+    std::uint32_t offset = 0;
+};
+
+// What one full walk over a character's postings found. Ordered: sound, articles strictly
+// ascending (skips are then filled). Unordered: sound, but some block's article is not above
+// the one before. Corrupt: a block runs past the data or names an article outside the count.
+struct TPostingSummary {
+    enum class TState : std::uint8_t { Ordered, Unordered, Corrupt };
+    TState state = TState::Corrupt;
+    std::int32_t articleCount = 0; // the count the walk checked the articles against
+    std::uint32_t blocks = 0;
+    std::vector<TSkipPoint> skips; // block kSkipStride × i, for ordered postings of many blocks
+};
+
+TPostingSummary SummarizePostings(TPostings postings, std::int32_t articleCount);
+
 class TDictionary
 {
 public:
@@ -133,11 +158,24 @@ public:
     // Bisection over the entries; Corrupt when the found entry's data lies outside the file.
     TFind Find(std::uint16_t code, TPostings &postings) const;
 
+    // The summary of postings found by Find, walked once and kept while the mapping lives, so
+    // that later searches neither re-check nor re-walk data they have seen. Skip tables are
+    // kept within a budget of a few bytes per article; past it the older ones are let go.
+    // Safe to call from several threads.
+    std::shared_ptr<const TPostingSummary> Summary(TPostings postings, std::int32_t articleCount) const;
+
+    // Bytes held by the kept skip tables.
+    std::size_t SummaryBytes() const;
+
 private:
     explicit TDictionary(std::unique_ptr<TMappedFile> file);
 
     std::unique_ptr<TMappedFile> m_file;
     std::uint32_t m_entryCount = 0;
+
+    mutable std::mutex m_summaryMutex;
+    mutable std::unordered_map<std::uint64_t, std::shared_ptr<const TPostingSummary>> m_summaries;
+    mutable std::size_t m_summaryBytes = 0;
 };
 
 } // namespace yx

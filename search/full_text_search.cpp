@@ -135,62 +135,232 @@ TJoin SingleCharacter(TPostings postings, const TFullTextOptions &options, const
     return CursorEnd(cursor);
 }
 
-// One pass over the postings of all characters at once, article by article, driven by the
-// shortest of them; the others are asked, shortest first, whether they hold the same article,
-// and positions are compared only in articles where every character occurs. Needs every posting
-// in strictly ascending article order; reports Unordered otherwise (w is then undefined).
-// chars[0] is the term's first character.
-TJoin MergeJoin(const std::vector<TCharPostings> &chars, const TFullTextOptions &options, const TStopFlag &stop,
-                TArticleVector &w)
+// A cursor over postings a summary found sound and ordered: moves to the first block at or
+// after an article, jumping with the summary's skip table where it can. Every read is still
+// checked against the postings' range.
+class TSkipCursor
+{
+public:
+    TSkipCursor(TPostings postings, const TPostingSummary &summary)
+        : m_begin(postings.begin), m_next(postings.begin), m_end(postings.end),
+          m_skips(summary.skips.data()), m_skipCount(summary.skips.size()), m_articleCount(summary.articleCount)
+    {
+        NextSkipFrom(1); // skip point 0 is the first block, where the cursor stands
+    }
+
+    const TPostingBlock &Block() const { return m_block; }
+    bool Corrupt() const { return m_corrupt; }
+
+    // False at the end of the data (or of sound data). Inlined: it is the inner loop of every
+    // merge, called once per step of the driving cursor.
+    [[gnu::always_inline]] bool SeekTo(std::int32_t target)
+    {
+        if (m_block.article >= target && m_block.positions)
+            return true;
+        // Jumps only over at least one whole stride: a shorter way is walked, which keeps the
+        // reads in order for the prefetcher.
+        if (target >= m_farSkipArticle) {
+            NextSkipFrom(m_nextSkip); // a walk may have passed skip points
+            if (target >= m_farSkipArticle)
+                Jump(target);
+        }
+        const unsigned char *p = m_next;
+        for (;;) {
+            const std::size_t left = static_cast<std::size_t>(m_end - p);
+            if (left < 8) {
+                m_corrupt = left != 0;
+                m_next = m_end;
+                return false;
+            }
+            const std::uint64_t head = LoadU64(p);
+            const auto article = static_cast<std::int32_t>(static_cast<std::uint32_t>(head));
+            const auto count = static_cast<std::uint32_t>(head >> 32);
+            if (article < 0 || article >= m_articleCount || count > (left - 8) / 4) {
+                m_corrupt = true;
+                m_next = m_end;
+                return false;
+            }
+            const unsigned char *positions = p + 8;
+            p = positions + 4 * std::size_t{count};
+            if (article >= target) {
+                m_next = p;
+                m_block = {article, count, positions};
+                return true;
+            }
+        }
+    }
+
+private:
+    // The first skip point from index i on that lies past the cursor's block.
+    [[gnu::noinline]] void NextSkipFrom(std::size_t i)
+    {
+        while (i < m_skipCount && m_begin + m_skips[i].offset < m_next)
+            ++i;
+        m_nextSkip = i;
+        m_farSkipArticle = i + 1 < m_skipCount ? m_skips[i + 1].article : std::numeric_limits<std::int32_t>::max();
+    }
+
+    // Moves to the last skip point whose article is at most target (the one after the next
+    // skip point is): galloping, then bisection.
+    [[gnu::noinline]] void Jump(std::int32_t target)
+    {
+        std::size_t lo = m_nextSkip;
+        std::size_t step = 1;
+        while (lo + step < m_skipCount && m_skips[lo + step].article <= target) {
+            lo += step;
+            step *= 2;
+        }
+        std::size_t hi = std::min(lo + step, m_skipCount);
+        while (hi - lo > 1) {
+            const std::size_t middle = lo + (hi - lo) / 2;
+            if (m_skips[middle].article <= target)
+                lo = middle;
+            else
+                hi = middle;
+        }
+        const std::uint32_t offset = m_skips[lo].offset;
+        if (offset <= static_cast<std::size_t>(m_end - m_begin) && m_begin + offset > m_next)
+            m_next = m_begin + offset; // never back: a walk may have passed skip points already
+        NextSkipFrom(lo + 1);
+    }
+
+    const unsigned char *m_begin;
+    const unsigned char *m_next;
+    const unsigned char *m_end;
+    const TSkipPoint *m_skips;
+    std::size_t m_skipCount;
+    std::int32_t m_articleCount;
+    std::size_t m_nextSkip = 0;
+    std::int32_t m_farSkipArticle = std::numeric_limits<std::int32_t>::max(); // of the skip point after the next
+    TPostingBlock m_block;
+    bool m_corrupt = false;
+};
+
+// The merge for postings of like length, where skipping would gain little: the shortest drives
+// block by block, the others are walked along, shortest first, and positions are compared only
+// in articles where every character occurs. The summaries have checked every posting already,
+// so the merge ends as soon as one of them does. order: the characters, shortest first.
+TJoin WalkAlong(const std::vector<TCharPostings> &chars, const std::vector<std::size_t> &order,
+                const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &w)
 {
     const TFieldFilter filter(options);
     std::vector<TPostingCursor> cursors;
     cursors.reserve(chars.size());
     for (const TCharPostings &c : chars)
         cursors.emplace_back(c.postings, options.articleCount, true);
-    std::vector<std::size_t> order(chars.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return chars[a].postings.end - chars[a].postings.begin < chars[b].postings.end - chars[b].postings.begin;
-    });
     const std::size_t driver = order[0];
     std::vector<TPostingBlock> blocks(chars.size());
     std::vector<std::uint32_t> next(chars.size());
-    bool othersLeft = true;
     while (cursors[driver].Next(blocks[driver])) {
         if (StopRequested(stop))
             return TJoin::Stopped;
-        if (!othersLeft)
-            continue; // only checking the rest of the driver
         const std::int32_t article = blocks[driver].article;
         bool everyCharacter = true;
         for (std::size_t k = 1; k < order.size() && everyCharacter; ++k) {
             const std::size_t i = order[k];
             if (!blocks[i].positions || blocks[i].article < article) {
-                if (!cursors[i].SkipTo(article, blocks[i])) {
-                    othersLeft = false;
-                    everyCharacter = false;
-                    break;
-                }
+                if (!cursors[i].SkipTo(article, blocks[i]))
+                    return CursorEnd(cursors[i]);
             }
             everyCharacter = blocks[i].article == article;
         }
         if (everyCharacter && AnyStart(blocks, chars, filter, next))
             w[static_cast<std::size_t>(article)] = 1;
     }
-    // Every posting is walked to its end, so that damage or disorder anywhere in the data a
-    // term uses is noticed whichever character drove.
-    TPostingBlock rest;
-    for (TPostingCursor &cursor : cursors) {
+    return CursorEnd(cursors[driver]);
+}
+
+// Whether some start s has every character of order[0..upto] at s + its offset: true whenever
+// the whole term can start in the article, so an article that fails is dropped before the
+// longer postings are searched for it. Both sides ascending, as in AnyStart.
+bool PartlyAligned(const std::vector<TSkipCursor> &cursors, const std::vector<TCharPostings> &chars,
+                   const std::vector<std::size_t> &order, std::size_t upto, std::vector<std::uint32_t> &next)
+{
+    const TPostingBlock &base = cursors[order[0]].Block();
+    const std::uint32_t baseOffset = chars[order[0]].offset;
+    std::fill(next.begin(), next.end(), 0);
+    for (std::uint32_t j = 0; j < base.count; ++j) {
+        const std::uint32_t s = base.Position(j) - baseOffset;
+        bool all = true;
+        for (std::size_t k = 1; k <= upto && all; ++k) {
+            const std::size_t i = order[k];
+            const TPostingBlock &block = cursors[i].Block();
+            const std::uint32_t wanted = s + chars[i].offset;
+            std::uint32_t &at = next[i];
+            while (at < block.count && block.Position(at) < wanted)
+                ++at;
+            if (at == block.count)
+                return false;
+            all = block.Position(at) == wanted;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// Leapfrogging with jumps is used when the shortest posting has this many times fewer blocks
+// than the next shortest; otherwise walking along is faster.
+constexpr std::uint64_t kSparseRatio = 3;
+
+// A gap in articles worth a seek of the driving cursor rather than steps.
+constexpr std::int32_t kFarArticles = 64;
+
+// Articles that hold every character of the term, found by leapfrogging: the rarest character
+// drives; the others, rarest first, move to its article with their skip tables; one that lands
+// far beyond it makes the driver jump there too. Positions are compared only where every
+// character occurs. chars[0] is the term's first character; every summary is Ordered; order:
+// the characters, rarest first.
+TJoin Leapfrog(const std::vector<TCharPostings> &chars,
+               const std::vector<std::shared_ptr<const TPostingSummary>> &summaries,
+               const std::vector<std::size_t> &order, const TFullTextOptions &options, const TStopFlag &stop,
+               TArticleVector &w)
+{
+    const TFieldFilter filter(options);
+    std::vector<TSkipCursor> cursors;
+    cursors.reserve(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        cursors.emplace_back(chars[i].postings, *summaries[i]);
+    std::vector<TPostingBlock> blocks(chars.size());
+    std::vector<std::uint32_t> next(chars.size());
+    TSkipCursor &driver = cursors[order[0]];
+    std::int32_t candidate = 0;
+    for (;;) {
         if (StopRequested(stop))
             return TJoin::Stopped;
-        while (cursor.SkipTo(std::numeric_limits<std::int32_t>::max(), rest)) {
+        if (!driver.SeekTo(candidate))
+            return driver.Corrupt() ? TJoin::Corrupt : TJoin::Done;
+        candidate = driver.Block().article;
+        bool aligned = true;
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            TSkipCursor &cursor = cursors[order[k]];
+            if (!cursor.SeekTo(candidate))
+                return cursor.Corrupt() ? TJoin::Corrupt : TJoin::Done;
+            if (cursor.Block().article != candidate) {
+                // Far ahead: the driver jumps there; near: it steps on, block by block.
+                if (cursor.Block().article - candidate > kFarArticles)
+                    candidate = cursor.Block().article - 1;
+                aligned = false;
+                break;
+            }
+            // Before a longer posting is searched, the characters found so far must line up.
+            if (k + 1 < order.size() && !PartlyAligned(cursors, chars, order, k, next)) {
+                aligned = false;
+                break;
+            }
         }
-        if (const TJoin end = CursorEnd(cursor); end != TJoin::Done)
-            return end;
+        if (!aligned) {
+            ++candidate;
+            continue;
+        }
+        for (std::size_t i = 0; i < chars.size(); ++i)
+            blocks[i] = cursors[i].Block();
+        if (AnyStart(blocks, chars, filter, next))
+            w[static_cast<std::size_t>(candidate)] = 1;
+        if (candidate == std::numeric_limits<std::int32_t>::max())
+            return TJoin::Done;
+        ++candidate;
     }
-    return TJoin::Done;
 }
 
 // The same result for postings in any block order, one character after the other with a start
@@ -257,8 +427,40 @@ TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, cons
         case TDictionary::TFind::Found: found.push_back({postings, chars[i].offset}); break;
         }
     }
-    TJoin result = found.size() == 1 ? SingleCharacter(found[0].postings, options, stop, w)
-                                     : MergeJoin(found, options, stop, w);
+    TJoin result = TJoin::Done;
+    if (found.size() == 1) {
+        result = SingleCharacter(found[0].postings, options, stop, w);
+    } else {
+        // Each character's postings are checked once per mapping (the summary); damage in any
+        // of them ends the condition, as a walk over all of them would.
+        std::vector<std::shared_ptr<const TPostingSummary>> summaries;
+        bool ordered = true;
+        for (const TCharPostings &c : found) {
+            summaries.push_back(dictionary.Summary(c.postings, options.articleCount));
+            switch (summaries.back()->state) {
+            case TPostingSummary::TState::Corrupt: return TEvalStatus::NoEffect;
+            case TPostingSummary::TState::Unordered: ordered = false; break;
+            case TPostingSummary::TState::Ordered: break;
+            }
+        }
+        if (ordered) {
+            std::vector<std::size_t> order(found.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return summaries[a]->blocks < summaries[b]->blocks;
+            });
+            // Jumps pay where the shortest posting is much shorter than the next one.
+            // With three characters or more, the first ones are lined up before the longest
+            // posting is searched, which then pays too.
+            const bool sparse = found.size() > 2
+                || std::uint64_t{summaries[order[0]]->blocks} * kSparseRatio < summaries[order[1]]->blocks;
+            result = sparse ? Leapfrog(found, summaries, order, options, stop, w)
+                            : WalkAlong(found, order, options, stop, w);
+        } else {
+            result = TJoin::Unordered;
+        }
+    }
     if (result == TJoin::Unordered) {
         std::fill(w.begin(), w.end(), 0);
         result = CharacterByCharacter(found, options, stop, w);

@@ -18,7 +18,9 @@ struct TFullTextOptions {
 
 // Sets w[a] = 1 for every article the term matches (w is sized to the article count; pass it
 // cleared). NoEffect when the postings it uses are damaged (w is then undefined). Postings in
-// ascending article order are merged in one pass; any other order is still answered, slower.
+// ascending article order are merged in one pass, jumping over runs of articles with the
+// dictionary's kept skip tables where one character is much rarer than the others; any other
+// order is still answered, slower.
 TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, const TFullTextOptions &options,
                       const TStopFlag &stop, TArticleVector &w);
 

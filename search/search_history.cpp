@@ -2,6 +2,7 @@
 
 #include "store/block_coding.h"
 #include "store/buffer_stream.h"
+#include "store/file_replace.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -76,8 +77,9 @@ bool SaveSearchHistories(const std::string &programDir, const TSearchHistories &
     if (content.empty())
         return false;
     const std::string settings = programDir + kSettingsFileName;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(settings, ec) || ::access(settings.c_str(), W_OK) != 0)
+    // A settings file without any write bit is read-only even for a process that could write
+    // it anyway (root), as on a disc.
+    if (!IsWritableExistingFile(settings))
         return false;
     const ByteArray compressed = CompressBytes(ByteArray(content.begin(), content.end()));
     if (compressed.empty())

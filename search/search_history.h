@@ -2,6 +2,8 @@
 // The drop-down histories of the seven condition boxes, kept in SEARCH.CFG in the installation
 // folder: zlib-compressed as a whole, seven string lists in box order, each a 32-bit count and
 // that many length-prefixed strings, the top of the drop-down list first.
+#include "store/installation_files.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@ inline constexpr int kHistoryListCount = 7;
 using TSearchHistories = std::array<std::vector<std::string>, kHistoryListCount>;
 
 inline constexpr const char *kSearchConfigName = "SEARCH.CFG";
-inline constexpr const char *kSettingsFileName = "MLINFO.INI";
 
 // Appends the lists stored in fileName to histories, in file order, item by item, and stops at
 // the first read that fails (keeping what was read). True when all seven lists were read.

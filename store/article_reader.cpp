@@ -3,13 +3,16 @@
 #include "app/common/display_texts.h"
 #include "app/common/text_helpers.h"
 #include "platform/gbk_codec.h"
-#include "store/buffer_stream.h"
+#include "store/block_decoder.h"
 #include "store/byte_array.h"
 #include "store/content_parser.h"
 #include "store/data_set.h"
 #include "store/illustration.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -36,7 +39,7 @@ bool ReadRecord(TDataSet &set, std::int32_t articleNo, TArticleRecord &record)
 class TBlockFields
 {
 public:
-    explicit TBlockFields(const ByteArray &bytes)
+    explicit TBlockFields(std::span<const std::uint8_t> bytes)
         : m_at(bytes.data())
         , m_end(bytes.data() + bytes.size())
     {
@@ -105,9 +108,41 @@ private:
     const std::uint8_t *m_end;
 };
 
+// Lines of a text: its LF bytes, and one more when the last line has none. The bytes are
+// compared eight at a time; a byte-wise loop showed up in profiles of short articles.
+std::size_t LineCount(std::string_view text)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kFeeds = 0x0A0A0A0A0A0A0A0Aull;
+    std::size_t feeds = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t x = word ^ kFeeds; // zero bytes where the LFs were
+        // High bit set exactly in the zero bytes of x (no carry crosses a byte); the multiply
+        // adds those bits up in the top byte.
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        feeds += static_cast<std::size_t>(((zero >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < text.size(); ++i)
+        feeds += text[i] == '\n' ? 1 : 0;
+    return feeds + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// The calling thread's decoder for header and body blocks. Each thread that reads articles (the
+// GUI, a batch worker) keeps one inflater and its buffers for the whole run instead of setting
+// up zlib and allocating twice per article. Only the two readers below use it, and each is done
+// with the decoded block before it returns (illustrations met while parsing the body are
+// decoded elsewhere, so the body's texts stay valid).
+TBlockDecoder &BlockDecoder()
+{
+    thread_local TBlockDecoder decoder;
+    return decoder;
+}
+
 bool ReadHeaderBlock(TDataSet &set, const TArticleRecord &record, TZhaiYaoContent &content)
 {
-    const ByteArray bytes = LoadMappedBlock(*set.indexCnt, record.headOffset, record.headLength);
+    const std::span<const std::uint8_t> bytes = BlockDecoder().Decode(*set.indexCnt, record.headOffset, record.headLength);
     TBlockFields block(bytes);
     return !bytes.empty() && block.ReadString(content.leadTitles) && block.ReadString(content.title)
         && block.ReadString(content.subtitles) && block.ReadIntegers(content.authors)
@@ -129,19 +164,20 @@ void ClearContent(TZhaiYaoContent &content)
 // The text a value list of the set already holds for key (the lists are the display texts of
 // their keys, made when the set was opened), or null. A plain binary search, defined on any
 // order of keys: unsorted keys only make a miss, and the caller formats the text itself.
+// The halving step is a select rather than a branch: the keys of random articles defeat the
+// branch predictor, and every header looks up its year and pages.
 const std::string *ListedText(const IntegerArray &keys, const std::vector<std::string> &texts, std::int32_t key)
 {
-    if (keys.size() != texts.size())
+    if (keys.empty() || keys.size() != texts.size())
         return nullptr;
-    std::size_t low = 0, high = keys.size();
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (keys[mid] < key)
-            low = mid + 1;
-        else
-            high = mid;
+    std::size_t base = 0, count = keys.size();
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        base = keys[base + half] < key ? base + half : base;
+        count -= half;
     }
-    return low < keys.size() && keys[low] == key ? &texts[low] : nullptr;
+    const std::size_t at = base + (keys[base] < key ? 1 : 0); // the first key not below key
+    return at < keys.size() && keys[at] == key ? &texts[at] : nullptr;
 }
 
 // One empty hit list per line, then the hits of group.
@@ -161,6 +197,14 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
 {
     auto &items = header.items;
     auto &hits = header.hits;
+
+    // The author names lie at random places of a long list and are usually not in the cache:
+    // their loads are started here and complete while the other items are built (the authors
+    // item comes last; each item is marked by conditions of its own kind, so order is free).
+    for (const std::int32_t a : content.authors) {
+        if (a >= 0 && static_cast<std::size_t>(a) < set.authorList.size())
+            __builtin_prefetch(&set.authorList[static_cast<std::size_t>(a)]);
+    }
 
     if (haveRecord) {
         // The full key (both halves), so a packed year-and-issue key shows its issue too.
@@ -210,7 +254,22 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
     header.subtitles = SplitHeaderLines(content.subtitles);
     MarkLines(marker, hiSubtitles, header.subtitles, header.subtitleHits);
 
-    // Authors: indexes outside the author list are left out.
+    // Section path: child by child from the root of the section tree, as far as it reaches.
+    std::string &path = items[hiSection];
+    const TDataTreeNode *node = set.sectionTree.get();
+    for (const std::int32_t child : content.sections) {
+        node = node ? set.sectionChildren.Child(*node, child) : nullptr;
+        if (!node)
+            break;
+        if (!path.empty())
+            path += ' ';
+        path += node->caption;
+    }
+    if (marker)
+        marker->MarkSections(marker->GroupForHeaderItem(hiSection), articleNo, items[hiSection], hits[hiSection]);
+
+    // Authors, last: their names were asked for at the start. Indexes outside the author list
+    // are left out.
     const int authorGroup = marker ? marker->GroupForHeaderItem(hiAuthors) : -1;
     std::vector<std::int32_t> shown, nameAt;
     std::string &authors = items[hiAuthors];
@@ -227,20 +286,6 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
     }
     if (authorGroup >= 0)
         marker->MarkAuthors(authorGroup, shown, nameAt, set.authorList, hits[hiAuthors]);
-
-    // Section path: child by child from the root of the section tree, as far as it reaches.
-    std::string &path = items[hiSection];
-    const TDataTreeNode *node = set.sectionTree.get();
-    for (const std::int32_t child : content.sections) {
-        node = node ? set.sectionChildren.Child(*node, child) : nullptr;
-        if (!node)
-            break;
-        if (!path.empty())
-            path += ' ';
-        path += node->caption;
-    }
-    if (marker)
-        marker->MarkSections(marker->GroupForHeaderItem(hiSection), articleNo, items[hiSection], hits[hiSection]);
 }
 
 } // namespace
@@ -278,24 +323,32 @@ bool ReadArticleBody(TDataSet &set, TSectionList &sections, std::uint32_t bodyOf
                      const TSearchList &conditions, const THitOptions &options, THitMarks &marks,
                      Messages &messages)
 {
-    ClearSections(sections);
     // The three texts are parsed where they lie in the decoded block.
-    const ByteArray bytes = set.mainCnt ? LoadMappedBlock(*set.mainCnt, bodyOffset, bodyLength) : ByteArray();
+    const std::span<const std::uint8_t> bytes =
+        set.mainCnt ? BlockDecoder().Decode(*set.mainCnt, bodyOffset, bodyLength) : std::span<const std::uint8_t>();
     TBlockFields block(bytes);
     std::string_view preface, body, epilogue;
     const bool ok = !bytes.empty() && block.ReadText(preface) && block.ReadText(body) && block.ReadText(epilogue);
     if (!ok) {
+        ClearSections(sections);
         messages.push_back(MsgReadDataFailed());
         return false;
     }
     THitMarker marker(conditions, options, marks);
-    sections.reserve(16);
+    // One item per line is the usual shape (a poem, plain paragraphs): room for that many
+    // spares the list's regrowth. Bounded, because empty lines make no item and a block of
+    // nothing but line feeds must not reserve memory by the gigabyte.
+    constexpr std::size_t kMaxReserved = 64;
+    sections.reserve(std::min(LineCount(preface) + LineCount(body) + LineCount(epilogue), kMaxReserved));
     const TIllustrationReader illustrations = [&set](std::int32_t number, TIllustration &data) {
         return ReadIllustration(set, number, data);
     };
-    ParseContent(preface, ssPreface, illustrations, marker, sections);
-    ParseContent(body, ssBody, illustrations, marker, sections);
-    ParseContent(epilogue, ssEpilogue, illustrations, marker, sections);
+    // The items of the article read before into the same list are written over, not freed
+    // first: the viewer reads article after article into one list.
+    std::size_t used = ParseContentOver(preface, ssPreface, illustrations, marker, sections, 0);
+    used = ParseContentOver(body, ssBody, illustrations, marker, sections, used);
+    used = ParseContentOver(epilogue, ssEpilogue, illustrations, marker, sections, used);
+    sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(used), sections.end());
     return true;
 }
 
@@ -303,9 +356,10 @@ bool ReadArticle(TDataSet &set, std::int32_t articleNo, const TSearchList &condi
                  TArticle &article, Messages &messages)
 {
     THitMarks marks;
-    ClearSections(article.sections);
-    if (!ReadArticleHeader(set, articleNo, article.header, article.record, article.content, conditions, options, marks))
+    if (!ReadArticleHeader(set, articleNo, article.header, article.record, article.content, conditions, options, marks)) {
+        ClearSections(article.sections);
         return false;
+    }
     return ReadArticleBody(set, article.sections, article.record.bodyOffset, article.record.bodyLength, conditions,
                            options, marks, messages);
 }

@@ -1,11 +1,13 @@
 #include "store/block_coding.h"
 
 #include "store/file_stream.h"
+#include "store/inflater.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -28,36 +30,10 @@ ByteArray DecompressBytes(const ByteArray &src)
 
 ByteArray DecompressBytes(const std::uint8_t *src, std::size_t size)
 {
-    if (!src || size == 0 || size > UINT32_MAX)
-        return {};
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return {};
-    ByteArray out(std::max<std::size_t>(size * 4, 256));
-    zs.next_in = const_cast<Bytef *>(src);
-    zs.avail_in = static_cast<uInt>(size);
-    int rc = Z_OK;
-    while (true) {
-        if (zs.total_out == out.size()) {
-            if (out.size() >= kMaxInflatedBytes) {
-                rc = Z_MEM_ERROR;
-                break;
-            }
-            out.resize(std::min(out.size() * 2, kMaxInflatedBytes));
-        }
-        zs.next_out = out.data() + zs.total_out;
-        zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END)
-            break;
-        if (rc != Z_OK)
-            break; // corrupt data, or Z_BUF_ERROR: input ended before the stream did
-    }
-    const std::size_t produced = zs.total_out;
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
-        return {};
-    out.resize(produced);
+    // A stream of its own: whole files are inflated once, so nothing is gained by keeping one.
+    TInflater inflater;
+    ByteArray out;
+    inflater.InflateInto(src, size, out);
     return out;
 }
 
@@ -77,10 +53,24 @@ ByteArray ScrambleBytes(const std::uint8_t *src, std::size_t size)
     if (!src || size == 0)
         return {};
     ByteArray out(src, src + size);
-    const std::uint8_t key = ScrambleKey(size);
-    for (auto &b : out)
-        b ^= key;
+    ScrambleBytes(out.data(), size, out.data());
     return out;
+}
+
+void ScrambleBytes(const std::uint8_t *src, std::size_t size, std::uint8_t *dest)
+{
+    // Eight bytes at a time: most body blocks are stored scrambled, and this runs for each.
+    const std::uint8_t key = ScrambleKey(size);
+    const std::uint64_t wideKey = key * std::uint64_t{0x0101010101010101};
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, src + i, 8);
+        word ^= wideKey;
+        std::memcpy(dest + i, &word, 8);
+    }
+    for (; i < size; ++i)
+        dest[i] = static_cast<std::uint8_t>(src[i] ^ key);
 }
 
 ByteArray ApplyCoding(const ByteArray &bytes, std::uint8_t coding)

@@ -24,6 +24,8 @@ ByteArray DecompressBytes(const std::uint8_t *src, std::size_t size);
 // XOR with the low byte of the length (0xFF when that byte is 0).
 ByteArray ScrambleBytes(const ByteArray &src);
 ByteArray ScrambleBytes(const std::uint8_t *src, std::size_t size);
+// The same into dest, which holds size bytes (dest may be src itself, but no other overlap).
+void ScrambleBytes(const std::uint8_t *src, std::size_t size, std::uint8_t *dest);
 std::uint8_t ScrambleKey(std::size_t length);
 
 // Applies coding to bytes; unknown codings leave them unchanged.

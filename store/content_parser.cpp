@@ -63,6 +63,16 @@ TSection NewItem(std::uint8_t kind, std::uint8_t styleSet)
     return item;
 }
 
+// Puts item at index used (over the item there, if any) and counts it.
+void Place(TSectionList &sections, std::size_t &used, TSection &&item)
+{
+    if (used < sections.size())
+        sections[used] = std::move(item);
+    else
+        sections.push_back(std::move(item));
+    ++used;
+}
+
 } // namespace
 
 std::string TrimTableLine(std::string_view line)
@@ -85,6 +95,13 @@ std::string TrimTableLine(std::string_view line)
 void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrationReader &readIllustration,
                   THitMarker &marker, TSectionList &sections)
 {
+    ParseContentOver(text, styleSet, readIllustration, marker, sections, sections.size());
+}
+
+std::size_t ParseContentOver(std::string_view text, std::uint8_t styleSet, const TIllustrationReader &readIllustration,
+                             THitMarker &marker, TSectionList &sections, std::size_t used)
+{
+    used = std::min(used, sections.size());
     const int group = marker.GroupForBody();
     std::size_t p = 0;
     while (p < text.size()) {
@@ -94,15 +111,22 @@ void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrat
         if (kind == ikParagraph) {
             const std::size_t end = FindByte(text, p, kLineFeed, kLineFeed);
             if (end > p) {
-                // Built in its place in the list: a paragraph is the commonest item.
+                // Built in its place in the list, over the storage of an earlier item where
+                // there is one: a paragraph is the commonest item.
                 const std::string_view line = text.substr(p, end - p);
-                TSection &item = sections.emplace_back();
+                TSection &item = used < sections.size() ? sections[used] : sections.emplace_back();
+                ++used;
+                item.size = {};
                 item.kind = kind;
                 item.styleSet = styleSet;
                 item.highlights.resize(1);
+                item.highlights.front().clear();
                 if (group >= 0)
                     marker.MarkText(group, line, item.highlights.front());
-                item.data.emplace<std::string>(line);
+                if (std::string *kept = std::get_if<std::string>(&item.data))
+                    kept->assign(line);
+                else
+                    item.data.emplace<std::string>(line);
             }
             p = end + 1;
         } else if (IsLineBlockKind(kind)) {
@@ -118,7 +142,7 @@ void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrat
                     marker.MarkText(group, l, item.highlights.back());
                 }
                 item.data = std::move(lines);
-                sections.push_back(std::move(item));
+                Place(sections, used, std::move(item));
             }
         } else if (kind == ikUnruledTable) {
             std::vector<std::string_view> raw;
@@ -140,7 +164,7 @@ void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrat
                 table.heights.assign(table.lines.size(), 1.0f);
                 TSection item = NewItem(kind, styleSet);
                 item.data = std::move(table);
-                sections.push_back(std::move(item));
+                Place(sections, used, std::move(item));
             }
         } else if (kind == kTab || IsPictureKind(kind)) {
             const std::size_t end = FindByte(text, p + 1, static_cast<char>(kind), static_cast<char>(kind));
@@ -161,13 +185,14 @@ void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrat
             } else {
                 continue;
             }
-            item.highlights.push_back({HighlightRange{0, static_cast<std::int32_t>(sections.size())}});
-            sections.push_back(std::move(item));
+            item.highlights.push_back({HighlightRange{0, static_cast<std::int32_t>(used)}});
+            Place(sections, used, std::move(item));
         } else {
             // Byte 0 starts no block: pass over it rather than stall on it.
             ++p;
         }
     }
+    return used;
 }
 
 } // namespace yx

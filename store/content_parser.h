@@ -20,6 +20,13 @@ using TIllustrationReader = std::function<int(std::int32_t number, TIllustration
 void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrationReader &readIllustration,
                   THitMarker &marker, TSectionList &sections);
 
+// The same, but the items go to sections[used], sections[used + 1], ... writing over the items
+// already there (and keeping their storage) before the list is extended. Returns the number of
+// items now in use; the caller drops the rest. A reader that reads article after article into
+// one list then allocates little for the next one.
+std::size_t ParseContentOver(std::string_view text, std::uint8_t styleSet, const TIllustrationReader &readIllustration,
+                             THitMarker &marker, TSectionList &sections, std::size_t used);
+
 // An unruled-table line cut after its last character that is neither an ASCII space nor a
 // full-width space; a line of blanks only becomes a single space.
 std::string TrimTableLine(std::string_view line);

@@ -1,6 +1,6 @@
 #include "app/startup/settings_file.h"
 
-#include "app/startup/settings_file_replace.h"
+#include "store/file_replace.h"
 #include "store/buffer_stream.h"
 
 #include <algorithm>

@@ -3,12 +3,11 @@
 // stream. It is read once at start and written back at exit, but only over an existing, writable
 // file; the program never creates it.
 #include "app/startup/settings_state.h"
+#include "store/installation_files.h"
 
 #include <string>
 
 namespace yx {
-
-inline constexpr const char *kSettingsFileName = "MLINFO.INI";
 
 // Fills state from programDir + "MLINFO.INI". A missing or damaged file, or a current block whose
 // display scale is not within 1e-8..10, gives the built-in defaults in both blocks. Bookmarks are

@@ -4,6 +4,7 @@
 #include "store/bitmap.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -13,30 +14,17 @@
 
 namespace yx {
 
-namespace {
-
-constexpr double kBaseline = 0.88; // of the em, from the cell top
-
-int EmPixels(const TFont &font) { return std::max(1, std::abs(font.height)); }
-
-} // namespace
-
-TQtCanvas::TQtCanvas(QPainter &painter, int pixelsPerInch) : m_painter(painter), m_ppi(pixelsPerInch)
+TQtCanvas::TQtCanvas(QPainter &painter, int pixelsPerInch, TQtGlyphCache *cache)
+    : m_painter(painter),
+      m_ppi(pixelsPerInch),
+      m_ownCache(cache == nullptr ? std::make_unique<TQtGlyphCache>() : nullptr),
+      m_cache(cache == nullptr ? *m_ownCache : *cache)
 {
-    FontChanged();
 }
 
 QFont TQtCanvas::ToQFont(const TFont &font)
 {
-    QFont q(FromGbk(font.name));
-    q.setPixelSize(EmPixels(font));
-    q.setBold(font.bold);
-    q.setItalic(font.italic);
-    q.setUnderline(font.underline);
-    q.setStrikeOut(font.strikeOut);
-    // Advances rounded to whole pixels, as the layout counts them.
-    q.setHintingPreference(QFont::PreferFullHinting);
-    return q;
+    return QtFontOf(font);
 }
 
 QColor TQtCanvas::ToQColor(TColor color)
@@ -46,41 +34,96 @@ QColor TQtCanvas::ToQColor(TColor color)
 
 void TQtCanvas::FontChanged()
 {
-    m_qfont = ToQFont(Font());
-    m_metrics.reset();
+    // Drawing toggles colours far more often than faces: a colour change keeps the face.
+    if (m_face == nullptr)
+        return;
+    TFont font = Font();
+    font.color = m_faceFont.color;
+    if (!(font == m_faceFont))
+        m_face = nullptr;
 }
 
-const QFontMetrics &TQtCanvas::Metrics()
+TQtFontFace &TQtCanvas::Face()
 {
-    if (!m_metrics)
-        m_metrics.emplace(m_qfont, m_painter.device());
-    return *m_metrics;
+    if (m_face == nullptr) {
+        m_faceFont = Font();
+        m_face = &m_cache.Face(m_faceFont, m_painter.device());
+    }
+    return *m_face;
 }
 
 int TQtCanvas::TextWidth(std::string_view gbk)
 {
     if (gbk.empty())
         return 0;
-    return Metrics().horizontalAdvance(FromGbk(gbk));
+    return Face().TextWidth(gbk);
 }
 
 int TQtCanvas::TextHeight(std::string_view)
 {
-    return EmPixels(Font());
+    return std::max(1, std::abs(Font().height));
+}
+
+bool TQtCanvas::SpritesFit(const TQtFontFace &face) const
+{
+    // Qt blends text in linear light. Ink of colour 0 scales the ground by the same factor
+    // whatever the ground is, so pictures made from black on white reproduce it anywhere; other
+    // colours would differ at the glyph edges.
+    if ((Font().color & 0xFFFFFF) != clBlack)
+        return false;
+    if (face.Decorated() || face.Em() > TQtGlyphCache::kMaxSpriteEm)
+        return false;
+    const QPaintEngine *engine = m_painter.paintEngine();
+    const QPaintDevice *device = m_painter.device();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || device == nullptr ||
+        device->devicePixelRatio() != 1.0)
+        return false;
+    if (!m_painter.renderHints().testFlag(QPainter::TextAntialiasing) || m_painter.opacity() != 1.0 ||
+        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // Whole-pixel shifts only: the pictures are made for whole-pixel glyph positions.
+    const QTransform &transform = m_painter.deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
+void TQtCanvas::DrawWithQt(int x, int baseline, std::string_view gbk)
+{
+    m_painter.setFont(Face().Font());
+    m_painter.setPen(ToQColor(Font().color));
+    m_painter.drawText(QPoint(x, baseline), FromGbk(gbk));
 }
 
 int TQtCanvas::DoTextOut(int x, int y, std::string_view gbk)
 {
     if (gbk.empty())
         return 0;
-    const QString text = FromGbk(gbk);
-    const int em = EmPixels(Font());
-    const int advance = Metrics().horizontalAdvance(text);
+    TQtFontFace &face = Face();
+    int advance = 0;
+    const std::vector<TQtPlacedGlyph> *placed = nullptr;
+    if (SpritesFit(face))
+        placed = face.Place(gbk, advance);
+    else
+        advance = face.TextWidth(gbk);
     if (Brush().style == bsSolid)
-        m_painter.fillRect(QRect(x, y, advance, em), ToQColor(Brush().color));
-    m_painter.setFont(m_qfont);
-    m_painter.setPen(ToQColor(Font().color));
-    m_painter.drawText(QPoint(x, y + static_cast<int>(std::lround(em * kBaseline))), text);
+        m_painter.fillRect(QRect(x, y, advance, face.Em()), ToQColor(Brush().color));
+    const int baseline = y + face.Baseline();
+    if (placed == nullptr) {
+        DrawWithQt(x, baseline, gbk);
+        return advance;
+    }
+    m_glyphs.clear();
+    for (const TQtPlacedGlyph &glyph : *placed)
+        m_glyphs.push_back(glyph.glyph);
+    if (!m_cache.Prepare(face, m_glyphs)) {
+        DrawWithQt(x, baseline, gbk);
+        return advance;
+    }
+    for (const TQtPlacedGlyph &glyph : *placed) {
+        const TQtGlyphSprite &sprite = m_cache.Sprite(face, glyph.glyph, Font().color);
+        if (!sprite.image.isNull())
+            m_painter.drawImage(QPoint(x + glyph.x + sprite.offset.x(), baseline + sprite.offset.y()), sprite.image);
+    }
     return advance;
 }
 

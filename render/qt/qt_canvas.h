@@ -3,12 +3,19 @@
 // PDF writer. Font names come from the settings in GBK ("宋体") and are resolved by the system's
 // font configuration. Text cells are one em high with the baseline at 0.88 em, the geometry of the
 // ideographic em box, so lines keep the same pitch whichever CJK font stands in for the named one.
+//
+// Fonts resolve once per face through a glyph cache; canvases that draw one after another (the
+// viewer's bands) share one so that nothing is resolved twice. Black text on images (the body
+// text) is drawn as cached glyph pictures: runs of Chinese characters placed from the face's
+// table, other runs where Qt's shaping puts their glyphs. Other colours, and all text on
+// printers and PDF writers, go through Qt's text drawing.
 #include "render/canvas.h"
+#include "render/qt/qt_glyph_cache.h"
 
 #include <QFont>
-#include <QFontMetrics>
 
-#include <optional>
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -17,7 +24,8 @@ namespace yx {
 class TQtCanvas : public TCanvas
 {
 public:
-    TQtCanvas(QPainter &painter, int pixelsPerInch);
+    // Without a cache the canvas keeps its own for its lifetime.
+    TQtCanvas(QPainter &painter, int pixelsPerInch, TQtGlyphCache *cache = nullptr);
 
     int PixelsPerInch() const override { return m_ppi; }
     int TextWidth(std::string_view gbk) override;
@@ -40,13 +48,19 @@ protected:
     void DoLine(TPoint from, TPoint to) override;
 
 private:
-    const QFontMetrics &Metrics();
+    TQtFontFace &Face();
+    // Whether glyph pictures give what Qt's text drawing would on this painter.
+    bool SpritesFit(const TQtFontFace &face) const;
+    void DrawWithQt(int x, int baseline, std::string_view gbk);
     void ApplyPen();
 
     QPainter &m_painter;
     int m_ppi;
-    QFont m_qfont;
-    std::optional<QFontMetrics> m_metrics;
+    std::unique_ptr<TQtGlyphCache> m_ownCache;
+    TQtGlyphCache &m_cache;
+    TQtFontFace *m_face = nullptr; // of m_faceFont; null until asked for
+    TFont m_faceFont;
+    std::vector<std::uint32_t> m_glyphs; // of the run drawn, reused by every text out
 };
 
 } // namespace yx

@@ -303,7 +303,7 @@ void TViewor::Render()
         painter.setRenderHint(QPainter::TextAntialiasing);
         TBandBackground background{m_backColor, m_useBackColor, m_backPicture};
         FillBandBackground(painter, m_band.rect(), background);
-        TQtCanvas canvas(painter, m_measure->Canvas().PixelsPerInch());
+        TQtCanvas canvas(painter, m_measure->Canvas().PixelsPerInch(), &m_measure->GlyphCache());
         DrawLeadInWallpaper(canvas, Process().programDir + kWallpaperFile, m_bandOrigin, m_band.height(),
                             m_viewRect.width(), leadIn);
         canvas.SetBrush({m_backColor, bsClear});

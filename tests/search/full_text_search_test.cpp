@@ -261,3 +261,129 @@ TEST_F(FullTextTest, BlocksInAnyArticleOrderGiveTheSameResult)
         }
     }
 }
+
+namespace {
+
+// Texts over a skewed alphabet, so that a term's characters have postings of very different
+// lengths and the merge jumps far over the common ones.
+struct SkewedDisc {
+    static constexpr const char *kAlphabet = "aaaaaaaabbbbbbcccdde"; // e rare; f only in titles
+    std::vector<std::string> titles, bodies;
+
+    explicit SkewedDisc(int articles, std::mt19937 &random)
+    {
+        auto draw = [&](std::size_t length, bool title) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i)
+                text += title && random() % 50 == 0 ? 'f' : kAlphabet[random() % 20];
+            return text;
+        };
+        for (int a = 0; a < articles; ++a) {
+            titles.push_back(a % 7 == 3 ? std::string() : draw(3 + random() % 4, true));
+            bodies.push_back(a % 11 == 5 ? std::string() : draw(random() % 30, false));
+        }
+    }
+
+    std::vector<std::uint8_t> Bytes() const
+    {
+        DicWriter writer;
+        for (std::size_t a = 0; a < titles.size(); ++a) {
+            writer.AddText(static_cast<std::int32_t>(a), test::kDicTitle, titles[a]);
+            writer.AddText(static_cast<std::int32_t>(a), test::kDicBody, bodies[a]);
+        }
+        return writer.Bytes();
+    }
+
+    // The term as one run in one accepted field; characters that occur nowhere ('x') only keep
+    // their place.
+    TArticleVector Scan(const std::string &term, int kind, bool includeTitles) const
+    {
+        TArticleVector v(titles.size(), 0);
+        for (std::size_t a = 0; a < titles.size(); ++a) {
+            const bool bodyAccepted = kind == ckBody;
+            const bool titleAccepted = kind != ckBody || includeTitles;
+            for (const auto &[text, accepted] : {std::pair{&bodies[a], bodyAccepted}, {&titles[a], titleAccepted}}) {
+                if (!accepted)
+                    continue;
+                for (std::size_t i = 0; i < text->size() && !v[a]; ++i) {
+                    bool match = (*text)[i] == term[0];
+                    for (std::size_t j = 1; match && j < term.size(); ++j)
+                        match = term[j] == 'x' || (i + j < text->size() && (*text)[i + j] == term[j]);
+                    v[a] = match;
+                }
+            }
+        }
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(FullTextTest, SkewedPostingsGiveThePlainScansResultEveryTime)
+{
+    std::mt19937 random(11);
+    const int articles = 4000;
+    const SkewedDisc disc(articles, random);
+    dir.write("SKEWED.DIC", disc.Bytes());
+    std::unique_ptr<TDictionary> d;
+    ASSERT_EQ(TDictionary::Open(dir.file("SKEWED.DIC"), d), TDictionary::TOpen::Ok);
+    std::vector<std::string> terms = {"e", "ee", "ea", "ae", "aaaa", "eae", "abcde", "f", "fa", "af", "faf",
+                                      "axe", "exa", "ex", "xe", "dxxd", "aea", "cdcd", "eeee", "ff"};
+    const std::string letters = "abcdefx";
+    for (int i = 0; i < 60; ++i) {
+        std::string t(1, letters[random() % 6]); // never x first: a missing first character matches nothing
+        for (std::size_t n = random() % 5; n > 0; --n)
+            t += letters[random() % letters.size()];
+        terms.push_back(t);
+    }
+    struct Mode {
+        int kind;
+        bool titles;
+    };
+    for (const Mode mode : {Mode{ckBody, true}, Mode{ckBody, false}, Mode{ckTitle, false}, Mode{ckSubtitle, true}}) {
+        // Twice: the second pass runs on the summaries kept by the first.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::string &term : terms) {
+                SCOPED_TRACE(term + " kind " + std::to_string(mode.kind) + (mode.titles ? " +titles" : "")
+                             + " pass " + std::to_string(pass));
+                TArticleVector w(articles, 0);
+                ASSERT_EQ(MatchTerm(*d, term, {mode.kind, mode.titles, articles}, stop, w), TEvalStatus::Done);
+                EXPECT_EQ(w, disc.Scan(term, mode.kind, mode.titles));
+            }
+        }
+    }
+    EXPECT_GT(d->SummaryBytes(), 0u); // the common characters' skip tables are kept
+    TArticleVector none;
+    EXPECT_EQ(MatchTerm(*d, "xa", {ckBody, true, articles}, stop, none), TEvalStatus::Done);
+    EXPECT_EQ(none, TArticleVector(articles, 0)); // a missing first character matches nothing
+}
+
+TEST_F(FullTextTest, ASummaryIsCheckedAgainstTheArticleCountOfEachSearch)
+{
+    // Article 5 is valid for a count of 6 but not of 4: the kept summary must not carry over.
+    DicWriter writer;
+    writer.AddText(1, test::kDicBody, "ab");
+    writer.AddText(5, test::kDicBody, "ab");
+    dir.write("COUNT.DIC", writer.Bytes());
+    std::unique_ptr<TDictionary> d;
+    ASSERT_EQ(TDictionary::Open(dir.file("COUNT.DIC"), d), TDictionary::TOpen::Ok);
+    TArticleVector v;
+    EXPECT_EQ(EvaluateFullText(*d, ParseStrTerms("ab"), {ckBody, true, 6}, stop, v), TEvalStatus::Done);
+    EXPECT_EQ(v, (TArticleVector{0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(EvaluateFullText(*d, ParseStrTerms("ab"), {ckBody, true, 4}, stop, v), TEvalStatus::NoEffect);
+    EXPECT_EQ(EvaluateFullText(*d, ParseStrTerms("ab"), {ckBody, true, 6}, stop, v), TEvalStatus::Done);
+    EXPECT_EQ(v, (TArticleVector{0, 1, 0, 0, 0, 1}));
+}
+
+TEST_F(FullTextTest, AStopDuringTheMergeEndsTheTermAsStopped)
+{
+    std::mt19937 random(3);
+    const SkewedDisc disc(500, random);
+    dir.write("STOP.DIC", disc.Bytes());
+    std::unique_ptr<TDictionary> d;
+    ASSERT_EQ(TDictionary::Open(dir.file("STOP.DIC"), d), TDictionary::TOpen::Ok);
+    TStopFlag stopped{true};
+    TArticleVector w(500, 0);
+    EXPECT_EQ(MatchTerm(*d, "ab", {ckBody, true, 500}, stopped, w), TEvalStatus::Stopped);
+    EXPECT_EQ(MatchTerm(*d, "a", {ckBody, true, 500}, stopped, w), TEvalStatus::Stopped);
+}

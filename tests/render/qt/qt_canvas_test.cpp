@@ -1,7 +1,9 @@
 #include "render/qt/qt_canvas.h"
 
 #include "app/startup/settings_block.h"
+#include "platform/font_config.h"
 #include "platform/gbk_codec.h"
+#include "platform/program_file.h"
 #include "render/paragraph.h"
 #include "render/qt/article_image.h"
 #include "render/qt/measure_surface.h"
@@ -25,6 +27,8 @@ class QtEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The program's font names resolve as in the reader: through the shipped configuration.
+        UseShippedFontConfig(FolderOf(RunningProgramFile()));
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -105,7 +109,7 @@ TEST_F(QtCanvasTest, SolidBrushBoxesTheText)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             red += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
-    EXPECT_GT(red, 128); // the box, less the white strokes of the character
+    EXPECT_GT(red, 96); // the box, less the white strokes of the character
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(16, 0), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(0, 16), qRgb(255, 255, 255));

@@ -1,9 +1,9 @@
 #include "tools/mkdisc/lib/block_encoder.h"
 
 #include "store/block_coding.h"
+#include "tools/mkdisc/lib/block_deflater.h"
 
-#include <zlib.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -16,42 +16,7 @@ namespace {
 // never get smaller by compressing.
 constexpr std::size_t kNeverSmaller = 8;
 
-// zlib at level 9 with the parameters of its one-shot compress2, so the bytes are the same, but
-// with one stream kept for many blocks: setting a stream up costs far more than compressing a
-// short article.
-class TDeflater
-{
-public:
-    TDeflater() { m_ok = deflateInit2(&m_stream, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~TDeflater()
-    {
-        if (m_ok)
-            deflateEnd(&m_stream);
-    }
-    TDeflater(const TDeflater &) = delete;
-    TDeflater &operator=(const TDeflater &) = delete;
-
-    ByteArray Compress(const ByteArray &raw)
-    {
-        if (!m_ok || deflateReset(&m_stream) != Z_OK)
-            return CompressBytes(raw);
-        ByteArray out(deflateBound(&m_stream, static_cast<uLong>(raw.size())));
-        m_stream.next_in = const_cast<Bytef *>(raw.data());
-        m_stream.avail_in = static_cast<uInt>(raw.size());
-        m_stream.next_out = out.data();
-        m_stream.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
-            return CompressBytes(raw);
-        out.resize(m_stream.total_out);
-        return out;
-    }
-
-private:
-    z_stream m_stream{};
-    bool m_ok = false;
-};
-
-TStoredBlock Encode(const ByteArray &raw, TCodingChoice choice, TDeflater &deflater)
+TStoredBlock Encode(const ByteArray &raw, TCodingChoice choice, TBlockDeflater &deflater)
 {
     TStoredBlock block;
     if (choice != TCodingChoice::Scramble && !(choice == TCodingChoice::Auto && raw.size() <= kNeverSmaller)) {
@@ -71,7 +36,7 @@ TStoredBlock Encode(const ByteArray &raw, TCodingChoice choice, TDeflater &defla
 
 TStoredBlock EncodeBlock(const ByteArray &raw, TCodingChoice choice)
 {
-    TDeflater deflater;
+    TBlockDeflater deflater;
     return Encode(raw, choice, deflater);
 }
 
@@ -85,7 +50,7 @@ std::vector<TStoredBlock> EncodeBlocks(const std::vector<ByteArray> &raws, const
     // Workers take chunks of blocks in turn; the calling thread works too and reports progress
     // between its chunks.
     const auto work = [&](bool reporting) {
-        TDeflater deflater;
+        TBlockDeflater deflater;
         auto lastReport = std::chrono::steady_clock::now();
         while (true) {
             const std::size_t start = next.fetch_add(kChunk);
@@ -113,6 +78,29 @@ std::vector<TStoredBlock> EncodeBlocks(const std::vector<ByteArray> &raws, const
     if (progress)
         progress(raws.size());
     return out;
+}
+
+TBlockBatch::TBlockBatch(std::size_t count, TMaker make, TChooser choose)
+    : m_make(std::move(make)), m_choose(std::move(choose)), m_blocks(count)
+{
+}
+
+void TBlockBatch::Work(TBlockDeflater &deflater, const std::function<void(std::size_t)> &after)
+{
+    // Runs short enough to share the tail of the work evenly, long enough that the counter is
+    // not fought over.
+    constexpr std::size_t kRun = 64;
+    while (!m_cancelled) {
+        const std::size_t start = m_next.fetch_add(kRun);
+        if (start >= m_blocks.size())
+            return;
+        const std::size_t end = std::min(m_blocks.size(), start + kRun);
+        for (std::size_t i = start; i < end; ++i)
+            m_blocks[i] = Encode(m_make(i), m_choose(i), deflater);
+        const std::size_t done = m_done.fetch_add(end - start) + (end - start);
+        if (after)
+            after(done);
+    }
 }
 
 int DefaultThreadCount()

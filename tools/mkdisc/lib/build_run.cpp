@@ -117,7 +117,7 @@ std::string Size(std::uint64_t bytes)
 }
 
 void PrintSummary(std::ostream &out, const fs::path &folder, const TBuildSummary &s, const TFontGlyphReport &glyphs,
-                  double seconds, const std::string &stageTimes)
+                  double seconds, double cpuSeconds, const std::string &stageTimes)
 {
     char line[256];
     out << "yunxiu-mkdisc: built " << folder.string() << "\n";
@@ -140,7 +140,7 @@ void PrintSummary(std::ostream &out, const fs::path &folder, const TBuildSummary
             out << " …";
         out << "\n";
     }
-    std::snprintf(line, sizeof line, "  time %.2f s (%.0f articles/s): ", seconds,
+    std::snprintf(line, sizeof line, "  time %.2f s, cpu %.2f s (%.0f articles/s): ", seconds, cpuSeconds,
                   seconds > 0 ? static_cast<double>(s.articles) / seconds : 0.0);
     out << line << stageTimes << "\n";
 }
@@ -167,6 +167,7 @@ int RunMkdisc(const std::vector<std::string> &args, std::ostream &out, std::ostr
     }
     const TCommand &cmd = *parsed;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     TProgressPrinter progress(err, !cmd.quiet);
     try {
         TDiscSource source;
@@ -210,15 +211,18 @@ int RunMkdisc(const std::vector<std::string> &args, std::ostream &out, std::ostr
             else
                 progress.Stage(stage);
         };
+        // Files are written as they are finished, into a temporary folder moved into place at the end.
+        TDiscFolderWriter writer(cmd.output);
+        settings.fileReady = [&](const std::string &name, ByteArray bytes) { writer.Add(name, std::move(bytes)); };
         TBuildSummary summary;
-        const TDiscImage image = BuildDisc(source, settings, summary);
+        BuildDisc(source, settings, summary);
         progress.Stage("writing");
-        WriteDiscFolder(image, cmd.output);
+        writer.Commit();
         progress.Stage("done");
         progress.Done();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!cmd.quiet)
-            PrintSummary(out, cmd.output, summary, glyphs, seconds, progress.StageTimes());
+            PrintSummary(out, cmd.output, summary, glyphs, seconds, ProcessCpuSeconds() - cpuStart, progress.StageTimes());
         return 0;
     } catch (const TSourceError &e) {
         progress.Done();

@@ -75,7 +75,8 @@ TNodeLists WriteNode(TBufferStream &out, const TCatalogueNode &node, int level)
 
 std::string ArticleCountSuffix(std::size_t count)
 {
-    return "(" + std::to_string(count) + Gbk("篇") + ")";
+    static const std::string articleWord = Gbk("篇"); // converted once: captions are made per article
+    return "(" + std::to_string(count) + articleWord + ")";
 }
 
 std::string StoredCaption(const TCatalogueNode &node)

@@ -2,6 +2,7 @@
 
 #include "platform/gbk_codec.h"
 #include "store/buffer_stream.h"
+#include "tools/mkdisc/lib/block_deflater.h"
 #include "tools/mkdisc/lib/block_encoder.h"
 #include "tools/mkdisc/lib/catalogue_tree.h"
 #include "tools/mkdisc/lib/date_catalogue.h"
@@ -12,12 +13,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace yx::mkdisc {
 
@@ -106,7 +114,8 @@ TArticleTexts ArticleTexts(const TSourceArticle &a, const std::vector<std::strin
     std::vector<std::string> pages;
     for (const std::int32_t key : a.pages)
         pages.push_back(PageDisplayText(key));
-    t.fields[fkPage] = Joined(pages, Gbk("、"));
+    static const std::string pageSeparator = Gbk("、"); // converted once, not per article
+    t.fields[fkPage] = Joined(pages, pageSeparator);
     t.fields[fkSection] = sectionCaptions;
     t.fields[fkLeadTitle] = Joined(a.leadTitles, "\n");
     t.fields[fkTitle] = a.title;
@@ -153,11 +162,11 @@ struct TContentFile
 {
     ByteArray bytes;
 
-    void Reserve(const std::vector<TStoredBlock> &blocks, std::size_t first, std::size_t count)
+    void Reserve(const std::vector<TStoredBlock> &blocks)
     {
         std::size_t total = 0;
-        for (std::size_t i = first; i < first + count; ++i)
-            total += blocks[i].bytes.size();
+        for (const TStoredBlock &b : blocks)
+            total += b.bytes.size();
         bytes.reserve(total);
     }
 
@@ -173,6 +182,99 @@ struct TContentFile
 
 void PutRecordValue(TBufferStream &out, std::uint8_t v) { out.WriteValue<std::uint8_t>(v); }
 
+// The threads beside the calling one that encode blocks: they start on the bodies, which need
+// nothing from the catalogues, while the calling thread builds those; once Release hands them
+// the later batches they go on with those. On the way out of an error everything is cancelled.
+class TEncodingCrew
+{
+public:
+    TEncodingCrew(int helpers, TBlockBatch &first) : m_first(first)
+    {
+        for (int t = 0; t < helpers; ++t)
+            m_threads.emplace_back([this] { Run(); });
+    }
+    ~TEncodingCrew()
+    {
+        if (!m_joined) {
+            m_first.Cancel();
+            for (TBlockBatch *b : m_later)
+                b->Cancel();
+            Release({});
+            Join();
+        }
+    }
+    TEncodingCrew(const TEncodingCrew &) = delete;
+    TEncodingCrew &operator=(const TEncodingCrew &) = delete;
+
+    void Release(std::vector<TBlockBatch *> later)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_released)
+                return;
+            m_later = std::move(later);
+            m_released = true;
+        }
+        m_wake.notify_all();
+    }
+
+    void Join()
+    {
+        for (auto &t : m_threads)
+            t.join();
+        m_joined = true;
+    }
+
+private:
+    void Run()
+    {
+        TBlockDeflater deflater;
+        m_first.Work(deflater);
+        std::vector<TBlockBatch *> later;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_released; });
+            later = m_later;
+        }
+        for (TBlockBatch *b : later)
+            b->Work(deflater);
+    }
+
+    TBlockBatch &m_first;
+    std::vector<TBlockBatch *> m_later;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    bool m_joined = false;
+    std::vector<std::thread> m_threads;
+};
+
+// Finished files go to the settings' sink, or into the image when there is none.
+class TFileOutput
+{
+public:
+    TFileOutput(const TBuildSettings &settings, TDiscImage &image, TBuildSummary &summary)
+        : m_settings(settings), m_image(image), m_summary(summary)
+    {
+    }
+
+    void Add(const std::string &name, ByteArray bytes)
+    {
+        m_summary.discBytes += bytes.size();
+        if (name == "MAIN.DIC")
+            m_summary.dictionaryBytes = bytes.size();
+        if (m_settings.fileReady)
+            m_settings.fileReady(name, std::move(bytes));
+        else
+            m_image.files.emplace_back(name, std::move(bytes));
+    }
+
+private:
+    const TBuildSettings &m_settings;
+    TDiscImage &m_image;
+    TBuildSummary &m_summary;
+};
+
 } // namespace
 
 TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, TBuildSummary &summary)
@@ -184,14 +286,29 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
         throw TSourceError("", 0, "too many articles for one disc");
     summary = TBuildSummary{};
     summary.articles = articleCount;
+    const auto choose = [&](TCodingChoice own) { return own != TCodingChoice::Auto ? own : source.options.coding; };
+
+    // Bodies need nothing from the catalogues: the other threads encode them meanwhile.
+    TBlockBatch bodies(
+        articleCount, [&](std::size_t a) { return BodyBlock(source.articles[a]); },
+        [&](std::size_t a) { return choose(source.articles[a].coding); });
+    // Made once the catalogues are known; declared before the crew, which works on them.
+    std::optional<TBlockBatch> headers;
+    std::optional<TBlockBatch> extras;
+    TEncodingCrew crew(std::max(1, settings.threads) - 1, bodies);
 
     // Authors: each name once, in GBK byte order (which puts common characters in pinyin order).
     Report(settings, "catalogues");
     std::vector<std::string> authorNames;
-    for (const TSourceArticle &a : source.articles)
-        authorNames.insert(authorNames.end(), a.authors.begin(), a.authors.end());
+    {
+        // Distinct names first: a large disc has twenty times more bylines than authors.
+        std::unordered_set<std::string_view> seen;
+        for (const TSourceArticle &a : source.articles)
+            for (const std::string &name : a.authors)
+                if (seen.insert(name).second)
+                    authorNames.push_back(name);
+    }
     std::sort(authorNames.begin(), authorNames.end());
-    authorNames.erase(std::unique(authorNames.begin(), authorNames.end()), authorNames.end());
     std::unordered_map<std::string, std::int32_t> authorIndex;
     for (std::size_t i = 0; i < authorNames.size(); ++i)
         authorIndex[authorNames[i]] = static_cast<std::int32_t>(i);
@@ -256,57 +373,67 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
             authors.Add(author, n);
     }
 
-    // Every block, then encoded on all threads: headers, bodies, illustrations, page images.
-    Report(settings, "blocks");
-    std::vector<ByteArray> raws;
-    std::vector<TCodingChoice> choices;
-    raws.reserve(2 * articleCount + source.illustrations.size() + pageOrder.size());
-    const auto choose = [&](TCodingChoice own) { return own != TCodingChoice::Auto ? own : source.options.coding; };
-    for (std::size_t a = 0; a < articleCount; ++a) {
-        const TSourceArticle &article = source.articles[a];
-        raws.push_back(HeaderBlock(article, links[a], sections.articlePaths[a]));
-        choices.push_back(choose(article.coding));
+    // Headers, illustrations and page images join the bodies; this thread helps from here on.
+    for (const TSourceArticle &article : source.articles)
         summary.textBytes += article.title.size() + Joined(article.leadTitles, "\n").size() +
                              Joined(article.subtitles, "\n").size() + article.preface.size() + article.body.size() +
                              article.epilogue.size();
+    headers.emplace(
+        articleCount, [&](std::size_t a) { return HeaderBlock(source.articles[a], links[a], sections.articlePaths[a]); },
+        [&](std::size_t a) { return choose(source.articles[a].coding); });
+    const std::size_t illustrationCount = source.illustrations.size();
+    extras.emplace(
+        illustrationCount + pageOrder.size(),
+        [&](std::size_t i) {
+            if (i < illustrationCount)
+                return source.illustrations[i].data;
+            const std::size_t n = i - illustrationCount;
+            ByteArray block = source.pageImages[pageOrder[n]].data;
+            for (const std::int32_t a : pageArticles[n])
+                for (int k = 0; k < 4; ++k)
+                    block.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(a) >> (8 * k)));
+            return block;
+        },
+        [&](std::size_t i) { return i < illustrationCount ? choose(source.illustrations[i].coding) : source.options.coding; });
+    crew.Release({&*headers, &*extras});
+    {
+        const std::size_t blockCount = bodies.Count() + headers->Count() + extras->Count();
+        Report(settings, "compressing blocks", bodies.Done(), blockCount);
+        auto lastReport = std::chrono::steady_clock::now();
+        const auto report = [&](std::size_t) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastReport < std::chrono::milliseconds(250))
+                return;
+            lastReport = now;
+            Report(settings, "compressing blocks", bodies.Done() + headers->Done() + extras->Done(), blockCount);
+        };
+        TBlockDeflater deflater;
+        bodies.Work(deflater, report);
+        headers->Work(deflater, report);
+        extras->Work(deflater, report);
+        crew.Join();
+        Report(settings, "compressing blocks", blockCount, blockCount);
     }
-    for (std::size_t a = 0; a < articleCount; ++a) {
-        raws.push_back(BodyBlock(source.articles[a]));
-        choices.push_back(choose(source.articles[a].coding));
-    }
-    for (const TSourceIllustration &ill : source.illustrations) {
-        raws.push_back(ill.data);
-        choices.push_back(choose(ill.coding));
-    }
-    for (std::size_t n = 0; n < pageOrder.size(); ++n) {
-        ByteArray block = source.pageImages[pageOrder[n]].data;
-        for (const std::int32_t a : pageArticles[n])
-            for (int k = 0; k < 4; ++k)
-                block.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(a) >> (8 * k)));
-        raws.push_back(std::move(block));
-        choices.push_back(source.options.coding);
-    }
-    const std::size_t blockCount = raws.size();
-    std::vector<TStoredBlock> blocks = EncodeBlocks(raws, choices, settings.threads, [&](std::size_t done) {
-        Report(settings, "compressing blocks", done, blockCount);
-    });
-    raws.clear();
-    raws.shrink_to_fit();
-    for (const TStoredBlock &b : blocks)
-        (b.compressed ? summary.compressedBlocks : summary.scrambledBlocks)++;
+    std::vector<TStoredBlock> bodyBlocks = bodies.Take();
+    std::vector<TStoredBlock> headerBlocks = headers->Take();
+    std::vector<TStoredBlock> extraBlocks = extras->Take();
+    for (const auto *list : {&bodyBlocks, &headerBlocks, &extraBlocks})
+        for (const TStoredBlock &b : *list)
+            (b.compressed ? summary.compressedBlocks : summary.scrambledBlocks)++;
 
     TDiscImage image;
+    TFileOutput output(settings, image, summary);
 
     // Article index and content files.
     TContentFile headerFile;
     TContentFile bodyFile;
-    headerFile.Reserve(blocks, 0, articleCount);
-    bodyFile.Reserve(blocks, articleCount, articleCount);
+    headerFile.Reserve(headerBlocks);
+    bodyFile.Reserve(bodyBlocks);
     TBufferStream index;
     for (std::size_t a = 0; a < articleCount; ++a) {
         const TSourceArticle &article = source.articles[a];
-        const TStoredBlock &head = blocks[a];
-        const TStoredBlock &body = blocks[articleCount + a];
+        const TStoredBlock &head = headerBlocks[a];
+        const TStoredBlock &body = bodyBlocks[a];
         index.WriteValue<std::uint16_t>(static_cast<std::uint16_t>(article.issue));
         index.WriteValue<std::uint16_t>(static_cast<std::uint16_t>(article.running));
         index.WriteValue<std::uint16_t>(static_cast<std::uint16_t>(article.fileNumber));
@@ -316,22 +443,25 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
         index.WriteValue<std::int32_t>(bodyFile.Append(body.bytes, "MAIN.CNT"));
         index.WriteValue<std::int32_t>(body.StoredLength());
     }
-    image.files.emplace_back("MAIN.IDX", index.TakeBuffer());
-    image.files.emplace_back("INDEX.CNT", std::move(headerFile.bytes));
-    image.files.emplace_back("MAIN.CNT", std::move(bodyFile.bytes));
+    output.Add("MAIN.IDX", index.TakeBuffer());
+    output.Add("INDEX.CNT", std::move(headerFile.bytes));
+    output.Add("MAIN.CNT", std::move(bodyFile.bytes));
+    // Their bytes are in the content files now; the dictionary needs the memory more.
+    std::vector<TStoredBlock>().swap(headerBlocks);
+    std::vector<TStoredBlock>().swap(bodyBlocks);
 
     // Illustrations, numbered from 1.
     TContentFile illustrationFile;
     TBufferStream illustrationIndex;
     for (std::size_t i = 0; i < source.illustrations.size(); ++i) {
-        const TStoredBlock &b = blocks[2 * articleCount + i];
+        const TStoredBlock &b = extraBlocks[i];
         PutRecordValue(illustrationIndex, source.illustrations[i].type);
         illustrationIndex.WriteValue<std::int32_t>(illustrationFile.Append(b.bytes, "TUBIAO.CNT"));
         illustrationIndex.WriteValue<std::int32_t>(b.StoredLength());
     }
     summary.illustrations = source.illustrations.size();
-    image.files.emplace_back("TUBIAO.IDX", illustrationIndex.TakeBuffer());
-    image.files.emplace_back("TUBIAO.CNT", std::move(illustrationFile.bytes));
+    output.Add("TUBIAO.IDX", illustrationIndex.TakeBuffer());
+    output.Add("TUBIAO.CNT", std::move(illustrationFile.bytes));
 
     // Page images, spread over content files of limited size.
     if (!pageOrder.empty()) {
@@ -339,7 +469,7 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
         TBufferStream pageIndex;
         for (std::size_t n = 0; n < pageOrder.size(); ++n) {
             const TSourcePageImage &p = source.pageImages[pageOrder[n]];
-            const TStoredBlock &b = blocks[2 * articleCount + source.illustrations.size() + n];
+            const TStoredBlock &b = extraBlocks[illustrationCount + n];
             if (!contentFiles.back().bytes.empty() &&
                 contentFiles.back().bytes.size() + b.bytes.size() > static_cast<std::uint64_t>(source.options.pageFileLimit))
                 contentFiles.emplace_back();
@@ -357,30 +487,40 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
             pageIndex.WriteValue<std::int32_t>(offset);
             pageIndex.WriteValue<std::int32_t>(b.StoredLength());
         }
-        image.files.emplace_back("BANTU.IDX", pageIndex.TakeBuffer());
+        output.Add("BANTU.IDX", pageIndex.TakeBuffer());
         for (std::size_t f = 0; f < contentFiles.size(); ++f) {
             char name[16];
             std::snprintf(name, sizeof name, "BANTU%02d.CNT", static_cast<int>(f));
-            image.files.emplace_back(name, std::move(contentFiles[f].bytes));
+            output.Add(name, std::move(contentFiles[f].bytes));
         }
         summary.pageImageFiles = contentFiles.size();
     }
     summary.pageImages = pageOrder.size();
-    blocks.clear();
-    blocks.shrink_to_fit();
+    std::vector<TStoredBlock>().swap(extraBlocks);
 
-    // Whole-file compressed tables.
-    try {
-        image.files.emplace_back("LIST.CNT", CompressBytes(SerializeListFile(source.glyphs, authorNames)));
-        image.files.emplace_back("LANMU.IDX", CompressBytes(SerializeCatalogue(sections.topLevel)));
-        image.files.emplace_back("RIQI.IDX", CompressBytes(SerializeCatalogue(dates)));
-    } catch (const std::length_error &e) {
-        throw TSourceError("", 0, e.what());
-    }
-    image.files.emplace_back("QIHAO.SI", CompressBytes(issues.Serialize()));
-    image.files.emplace_back("ZQIHAO.SI", CompressBytes(runningIssues.Serialize()));
-    image.files.emplace_back("BANHAO.SI", CompressBytes(pages.Serialize()));
-    image.files.emplace_back("ZUOZHE.SI", CompressBytes(authors.Serialize()));
+    // Whole-file compressed tables, each on a thread of its own beside the dictionary's.
+    using TTableMaker = std::function<ByteArray()>;
+    const std::vector<std::pair<std::string, TTableMaker>> tableMakers = {
+        {"LIST.CNT", [&] { return SerializeListFile(source.glyphs, authorNames); }},
+        {"LANMU.IDX", [&] { return SerializeCatalogue(sections.topLevel); }},
+        {"RIQI.IDX", [&] { return SerializeCatalogue(dates); }},
+        {"QIHAO.SI", [&] { return issues.Serialize(); }},
+        {"ZQIHAO.SI", [&] { return runningIssues.Serialize(); }},
+        {"BANHAO.SI", [&] { return pages.Serialize(); }},
+        {"ZUOZHE.SI", [&] { return authors.Serialize(); }},
+    };
+    std::vector<std::future<ByteArray>> tables;
+    for (const auto &[name, make] : tableMakers)
+        tables.push_back(std::async(std::launch::async, [&make = make] { return CompressBytes(make()); }));
+    const auto emitTables = [&] {
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            try {
+                output.Add(tableMakers[t].first, tables[t].get());
+            } catch (const std::length_error &e) {
+                throw TSourceError("", 0, e.what());
+            }
+        }
+    };
     summary.halfGlyphs = source.glyphs.HalfCount();
     summary.fullGlyphs = source.glyphs.FullCount();
     std::function<void(const std::vector<TCatalogueNode> &)> countLeaves = [&](const std::vector<TCatalogueNode> &nodes) {
@@ -400,14 +540,16 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
         dictionary.SetArticle(a, ArticleOccurrences(ArticleTexts(source.articles[a], authorNames, links[a],
                                                                    sections.articleCaptions[a])));
     });
+    ByteArray dictionaryBytes;
     try {
-        image.files.emplace_back("MAIN.DIC", dictionary.Build(settings.threads));
+        dictionaryBytes = dictionary.Build(settings.threads);
     } catch (const std::length_error &e) {
+        for (auto &t : tables)
+            t.wait();
         throw TSourceError("", 0, e.what());
     }
-    summary.dictionaryBytes = image.Find("MAIN.DIC")->size();
-    for (const auto &[name, bytes] : image.files)
-        summary.discBytes += bytes.size();
+    emitTables();
+    output.Add("MAIN.DIC", std::move(dictionaryBytes));
     return image;
 }
 

@@ -49,6 +49,9 @@ struct TBuildSettings
 {
     int threads = 1;
     TProgress progress;
+    // When set, each file is handed over here (on the calling thread) as soon as it is complete,
+    // so it can be written while the rest is built, and is not kept in the returned image.
+    std::function<void(const std::string &, ByteArray)> fileReady;
 };
 
 // Throws TSourceError for sources that cannot become a disc (no articles, a section with both

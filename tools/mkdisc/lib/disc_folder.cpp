@@ -44,7 +44,7 @@ bool IsDiscFileName(const std::string &name)
            std::isdigit(static_cast<unsigned char>(name[6])) && name.compare(7, 4, ".CNT") == 0;
 }
 
-void WriteDiscFolder(const TDiscImage &image, const fs::path &folderIn)
+TDiscFolderWriter::TDiscFolderWriter(const fs::path &folderIn)
 {
     std::error_code ec;
     const fs::path folder = fs::absolute(folderIn, ec).lexically_normal();
@@ -56,8 +56,7 @@ void WriteDiscFolder(const TDiscImage &image, const fs::path &folderIn)
     if (name.empty() || name == "." || name == "..")
         throw TOutputError("the output folder needs a name: " + folderIn.string());
 
-    const bool exists = fs::exists(target, ec);
-    if (exists) {
+    if (fs::exists(target, ec)) {
         if (!fs::is_directory(target, ec))
             throw TOutputError(target.string() + " exists and is not a folder");
         for (const auto &entry : fs::directory_iterator(target, ec)) {
@@ -74,35 +73,101 @@ void WriteDiscFolder(const TDiscImage &image, const fs::path &folderIn)
         throw TOutputError("cannot create " + parent.string() + ": " + ec.message());
 
     const std::string suffix = std::to_string(::getpid());
-    const fs::path temp = parent / ("." + name + ".mkdisc-new-" + suffix);
-    const fs::path old = parent / ("." + name + ".mkdisc-old-" + suffix);
-    RemoveQuietly(temp);
-    if (!fs::create_directory(temp, ec))
-        throw TOutputError("cannot create " + temp.string() + ": " + ec.message());
-    try {
-        for (const auto &[fileName, bytes] : image.files)
-            WriteFile(temp / fileName, bytes);
-        if (exists) {
-            RemoveQuietly(old);
-            fs::rename(target, old, ec);
-            if (ec)
-                throw TOutputError("cannot move the old " + target.string() + " aside: " + ec.message());
-            fs::rename(temp, target, ec);
-            if (ec) {
-                std::error_code back;
-                fs::rename(old, target, back);
-                throw TOutputError("cannot move the new disc into " + target.string() + ": " + ec.message());
-            }
-            RemoveQuietly(old);
-        } else {
-            fs::rename(temp, target, ec);
-            if (ec)
-                throw TOutputError("cannot move the new disc into " + target.string() + ": " + ec.message());
-        }
-    } catch (...) {
-        RemoveQuietly(temp);
-        throw;
+    m_target = target;
+    m_temp = parent / ("." + name + ".mkdisc-new-" + suffix);
+    m_old = parent / ("." + name + ".mkdisc-old-" + suffix);
+    RemoveQuietly(m_temp);
+    if (!fs::create_directory(m_temp, ec))
+        throw TOutputError("cannot create " + m_temp.string() + ": " + ec.message());
+    m_thread = std::thread([this] { WriteQueued(); });
+}
+
+TDiscFolderWriter::~TDiscFolderWriter()
+{
+    StopThread();
+    if (!m_committed)
+        RemoveQuietly(m_temp);
+}
+
+void TDiscFolderWriter::StopThread()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
     }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TDiscFolderWriter::WriteQueued()
+{
+    while (true) {
+        std::pair<std::string, ByteArray> file;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_closing || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            file = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (m_failure)
+                continue; // the disc is lost anyway; drop the rest
+        }
+        try {
+            WriteFile(m_temp / file.first, file.second);
+        } catch (...) {
+            const std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+        }
+    }
+}
+
+void TDiscFolderWriter::Add(std::string name, ByteArray bytes)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        if (m_closing)
+            throw TOutputError("the disc folder is already complete");
+        m_queue.emplace_back(std::move(name), std::move(bytes));
+    }
+    m_wake.notify_all();
+}
+
+void TDiscFolderWriter::Commit()
+{
+    StopThread();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    std::error_code ec;
+    if (fs::exists(m_target, ec)) {
+        RemoveQuietly(m_old);
+        fs::rename(m_target, m_old, ec);
+        if (ec)
+            throw TOutputError("cannot move the old " + m_target.string() + " aside: " + ec.message());
+        fs::rename(m_temp, m_target, ec);
+        if (ec) {
+            std::error_code back;
+            fs::rename(m_old, m_target, back);
+            throw TOutputError("cannot move the new disc into " + m_target.string() + ": " + ec.message());
+        }
+        RemoveQuietly(m_old);
+    } else {
+        fs::rename(m_temp, m_target, ec);
+        if (ec)
+            throw TOutputError("cannot move the new disc into " + m_target.string() + ": " + ec.message());
+    }
+    m_committed = true;
+}
+
+void WriteDiscFolder(const TDiscImage &image, const fs::path &folder)
+{
+    TDiscFolderWriter writer(folder);
+    for (const auto &[fileName, bytes] : image.files)
+        writer.Add(fileName, bytes);
+    writer.Commit();
 }
 
 } // namespace yx::mkdisc

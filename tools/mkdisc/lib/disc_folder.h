@@ -4,8 +4,15 @@
 // partial disc. An existing folder is replaced only when it holds nothing but disc files.
 #include "tools/mkdisc/lib/disc_builder.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace yx::mkdisc {
 
@@ -17,6 +24,41 @@ public:
 
 // True for the names of the data files a disc consists of (MAIN.IDX, BANTU07.CNT, …).
 bool IsDiscFileName(const std::string &name);
+
+// Writes files into the temporary folder on a thread of its own as they are handed in, so the
+// disk works while the rest of the disc is still being built. Nothing appears in the target
+// folder before Commit; a writer destroyed without Commit removes what it wrote.
+class TDiscFolderWriter
+{
+public:
+    // Checks the target and creates the temporary folder; throws TOutputError.
+    explicit TDiscFolderWriter(const std::filesystem::path &folder);
+    ~TDiscFolderWriter();
+    TDiscFolderWriter(const TDiscFolderWriter &) = delete;
+    TDiscFolderWriter &operator=(const TDiscFolderWriter &) = delete;
+
+    // Queues one file; a write that failed earlier is thrown here or by Commit.
+    void Add(std::string name, ByteArray bytes);
+    // Waits for the queued files and moves the folder into place; throws TOutputError (the
+    // target is then as it was before).
+    void Commit();
+
+private:
+    void WriteQueued();
+    void StopThread();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+    std::filesystem::path m_old;
+    bool m_committed = false;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::pair<std::string, ByteArray>> m_queue;
+    bool m_closing = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
 
 // Throws TOutputError; the folder is then as it was before.
 void WriteDiscFolder(const TDiscImage &image, const std::filesystem::path &folder);

@@ -91,10 +91,17 @@ std::vector<TPoemFile> ListFiles(const fs::path &dist)
 
 std::vector<TJsonPoem> ReadPoemFile(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         throw TSourceError(path.string(), 0, "cannot read the file");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a character-by-character copy costs as much as parsing it.
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        throw TSourceError(path.string(), 0, "cannot read the file");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(size)))
+        throw TSourceError(path.string(), 0, "cannot read the file");
     try {
         return ParsePoemJson(text);
     } catch (const TJsonError &e) {
@@ -114,7 +121,8 @@ std::string Clean(std::string s)
     std::size_t start = 0;
     while (start < s.size() && s[start] == ' ')
         ++start;
-    return s.substr(start);
+    s.erase(0, start); // in place: a copy per line adds up over a third of a million poems
+    return s;
 }
 
 std::size_t HanCount(const std::vector<std::string> &lines)
@@ -214,17 +222,23 @@ TFileArticles MakeArticles(const TPoemFile &file, std::size_t fileIndex)
         if (!author.empty())
             a.authors.push_back(encoder.Encode(author, TTextMode::Plain, place));
         a.sectionPath = {section, formIt->second};
-        std::vector<std::string> gbkLines;
-        gbkLines.reserve(lines.size());
-        for (const std::string &line : lines) {
-            gbkLines.push_back(encoder.Encode(line, TTextMode::Plain, place));
-            result.gbkBytes += gbkLines.back().size();
+        // One block of centred lines, written straight into the body.
+        if (!lines.empty()) {
+            std::size_t utf8Bytes = 2;
+            for (const std::string &line : lines)
+                utf8Bytes += line.size() + 1;
+            a.body.reserve(utf8Bytes); // GBK is shorter than UTF-8 for Chinese text
+            a.body += static_cast<char>(lbCentred);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    a.body += kParagraphEnd;
+                const std::string gbk = encoder.Encode(lines[i], TTextMode::Plain, place);
+                result.gbkBytes += gbk.size();
+                a.body += gbk;
+            }
+            a.body += static_cast<char>(lbCentred);
         }
         result.gbkBytes += a.title.size() + (a.authors.empty() ? 0 : a.authors[0].size());
-        TContentWriter body;
-        if (!gbkLines.empty())
-            body.AddLines(lbCentred, gbkLines);
-        a.body = body.Take();
         result.articles.push_back(std::move(a));
     }
     result.glyphUses = encoder.AutomaticGlyphUses();

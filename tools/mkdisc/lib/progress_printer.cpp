@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace yx::mkdisc {
@@ -14,9 +15,18 @@ constexpr auto kInterval = std::chrono::milliseconds(250);
 
 } // namespace
 
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0.0;
+    const auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 TProgressPrinter::TProgressPrinter(std::ostream &out, bool enabled)
     : m_out(out), m_enabled(enabled), m_terminal(::isatty(STDERR_FILENO) != 0), m_start(std::chrono::steady_clock::now()),
-      m_lastShow(m_start), m_stageStart(m_start)
+      m_lastShow(m_start), m_stageStart(m_start), m_stageCpuStart(ProcessCpuSeconds())
 {
 }
 
@@ -25,22 +35,24 @@ void TProgressPrinter::Enter(const std::string &stage)
     if (stage == m_timedStage)
         return;
     const auto now = std::chrono::steady_clock::now();
+    const double cpu = ProcessCpuSeconds();
     if (!m_timedStage.empty())
-        m_times.emplace_back(m_timedStage, std::chrono::duration<double>(now - m_stageStart).count());
+        m_times.push_back({m_timedStage, std::chrono::duration<double>(now - m_stageStart).count(), cpu - m_stageCpuStart});
     m_timedStage = stage;
     m_stageStart = now;
+    m_stageCpuStart = cpu;
 }
 
 std::string TProgressPrinter::StageTimes() const
 {
     std::string out;
-    char buf[96];
+    char buf[128];
     auto times = m_times;
     if (!m_timedStage.empty() && m_timedStage != "done")
-        times.emplace_back(m_timedStage,
-                           std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stageStart).count());
-    for (const auto &[stage, seconds] : times) {
-        std::snprintf(buf, sizeof buf, "%s%s %.2f s", out.empty() ? "" : ", ", stage.c_str(), seconds);
+        times.push_back({m_timedStage, std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stageStart).count(),
+                         ProcessCpuSeconds() - m_stageCpuStart});
+    for (const TStageTime &t : times) {
+        std::snprintf(buf, sizeof buf, "%s%s %.2f s (cpu %.2f s)", out.empty() ? "" : ", ", t.stage.c_str(), t.wall, t.cpu);
         out += buf;
     }
     return out;

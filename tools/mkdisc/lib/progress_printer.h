@@ -9,6 +9,9 @@
 
 namespace yx::mkdisc {
 
+// User and system time of every thread of the process so far, in seconds.
+double ProcessCpuSeconds();
+
 class TProgressPrinter
 {
 public:
@@ -21,7 +24,8 @@ public:
     void Count(const std::string &stage, std::size_t done, std::size_t total);
     // Clears the line.
     void Done();
-    // Seconds spent in each stage so far, in order ("reading 1.2 s, blocks 2.0 s").
+    // Seconds spent in each stage so far, in order, wall and processor time of all threads
+    // ("reading 1.2 s (cpu 2.1 s), blocks 2.0 s (cpu 3.9 s)").
     std::string StageTimes() const;
 
 private:
@@ -33,11 +37,18 @@ private:
     bool m_shown = false;
     std::string m_lastStage;
     std::string m_timedStage; // the stage the clock runs for
-    std::vector<std::pair<std::string, double>> m_times;
+    struct TStageTime
+    {
+        std::string stage;
+        double wall;
+        double cpu;
+    };
+    std::vector<TStageTime> m_times;
     void Enter(const std::string &stage);
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastShow;
     std::chrono::steady_clock::time_point m_stageStart;
+    double m_stageCpuStart;
 };
 
 } // namespace yx::mkdisc

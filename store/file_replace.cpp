@@ -1,4 +1,4 @@
-#include "app/startup/settings_file_replace.h"
+#include "store/file_replace.h"
 
 #include <cerrno>
 #include <cstdint>

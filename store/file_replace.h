@@ -1,5 +1,5 @@
 #pragma once
-// Replacing the settings file so that it is never left half-written: the new content goes to a
+// Replacing a file so that it is never left half-written: the new content goes to a
 // temporary file beside it, which then takes the old file's name in one step.
 #include "store/byte_array.h"
 
