@@ -15,6 +15,7 @@
 #include "search/result_sets.h"
 #include "platform/widgets/start_screen_control.h"
 #include "store/data_set.h"
+#include "tests/mainwindow/window_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -45,17 +45,6 @@
 using namespace yx;
 
 namespace {
-
-class TFakeSplash : public TSplashHost
-{
-public:
-    int timerStarts = 0;
-    int shows = 0;
-    int hides = 0;
-    void EnableStartMainTimer() override { ++timerStarts; }
-    void ShowSplash() override { ++shows; }
-    void HideSplash() override { ++hides; }
-};
 
 // Two years, a section group with two lists, a second group not visited at start, and a long
 // list of 150 articles for lazy filling.
@@ -134,13 +123,7 @@ private slots:
 private:
     void OpenWindow();
     template <typename T>
-    T *Child(const char *name) const
-    {
-        T *child = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no component %s", name);
-        return child;
-    }
+    T *Child(const char *name) const { return test::Component<T>(m_window.get(), name); }
     TCatalogueTree *Tree(const char *name) const { return Child<TCatalogueTree>(name); }
     TArticleListView *List() const { return Child<TArticleListView>("lvList"); }
     TArticleListModel *Model() const { return List()->ListModel(); }
@@ -159,14 +142,13 @@ private:
 
     std::unique_ptr<test::TempDir> m_disc;
     std::unique_ptr<test::TempDir> m_program;
-    std::unique_ptr<TFakeSplash> m_splash;
+    std::unique_ptr<test::TFakeSplash> m_splash;
     std::unique_ptr<TfrmMain> m_window;
 };
 
 void MainFormTest::initTestCase()
 {
     m_disc = std::make_unique<test::TempDir>();
-    const QString source = QString::fromStdString(m_disc->file("disc.yxs"));
     // The pictures the source names: a small drawing and two printed pages.
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
@@ -175,27 +157,15 @@ void MainFormTest::initTestCase()
     page.fill(Qt::white);
     QVERIFY(page.save(QString::fromStdString(m_disc->file("page1.bmp")), "BMP"));
     QVERIFY(page.save(QString::fromStdString(m_disc->file("page2.bmp")), "BMP"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(DiscSource().toUtf8());
-    file.close();
-    QProcess mkdisc;
-    mkdisc.start(QStringLiteral(YUNXIU_MKDISC),
-                 {QStringLiteral("--quiet"), source, QString::fromStdString(m_disc->file("disc"))});
-    QVERIFY(mkdisc.waitForFinished(120000));
-    QVERIFY2(mkdisc.exitCode() == 0, mkdisc.readAllStandardError().constData());
+    const QString error = test::BuildDisc(*m_disc, DiscSource());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void MainFormTest::init()
 {
     m_program = std::make_unique<test::TempDir>();
-    std::filesystem::create_directories(m_program->path() / "temp");
-    ProcessValues &process = Process();
-    process.programDir = m_program->dir();
-    process.dataDir = m_disc->dir() + "disc/";
-    process.tempDir = m_program->dir() + "temp/";
-    process.pageImagesEnabled = false;
-    m_splash = std::make_unique<TFakeSplash>();
+    test::UseInstallation(*m_program, *m_disc);
+    m_splash = std::make_unique<test::TFakeSplash>();
 }
 
 void MainFormTest::cleanup()

@@ -15,6 +15,7 @@
 #include "render/render_state.h"
 #include "search/result_sets.h"
 #include "store/data_set.h"
+#include "tests/mainwindow/window_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
@@ -45,14 +45,6 @@
 using namespace yx;
 
 namespace {
-
-class TFakeSplash : public TSplashHost
-{
-public:
-    void EnableStartMainTimer() override {}
-    void ShowSplash() override {}
-    void HideSplash() override {}
-};
 
 // 60 characters, 120 bytes of GBK: the longest title of the disc.
 QString LongTitle()
@@ -119,13 +111,7 @@ private slots:
 private:
     void OpenWindow();
     template <typename T>
-    T *Child(const char *name) const
-    {
-        T *child = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no component %s", name);
-        return child;
-    }
+    T *Child(const char *name) const { return test::Component<T>(m_window.get(), name); }
     TArticleListView *List() const { return Child<TArticleListView>("lvList"); }
     TArticleListModel *Model() const { return List()->ListModel(); }
     QTabWidget *Pages() const { return Child<QTabWidget>("pcViewer"); }
@@ -139,38 +125,25 @@ private:
 
     std::unique_ptr<test::TempDir> m_disc;
     std::unique_ptr<test::TempDir> m_program;
-    std::unique_ptr<TFakeSplash> m_splash;
+    std::unique_ptr<test::TFakeSplash> m_splash;
     std::unique_ptr<TfrmMain> m_window;
 };
 
 void ReadingAidsTest::initTestCase()
 {
     m_disc = std::make_unique<test::TempDir>();
-    const QString source = QString::fromStdString(m_disc->file("disc.yxs"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(DiscSource().toUtf8());
-    file.close();
-    QProcess mkdisc;
-    mkdisc.start(QStringLiteral(YUNXIU_MKDISC),
-                 {QStringLiteral("--quiet"), source, QString::fromStdString(m_disc->file("disc"))});
-    QVERIFY(mkdisc.waitForFinished(120000));
-    QVERIFY2(mkdisc.exitCode() == 0, mkdisc.readAllStandardError().constData());
+    const QString error = test::BuildDisc(*m_disc, DiscSource());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void ReadingAidsTest::init()
 {
     m_program = std::make_unique<test::TempDir>();
-    std::filesystem::create_directories(m_program->path() / "temp");
-    ProcessValues &process = Process();
-    process.programDir = m_program->dir();
-    process.dataDir = m_disc->dir() + "disc/";
-    process.tempDir = m_program->dir() + "temp/";
-    process.pageImagesEnabled = false;
+    test::UseInstallation(*m_program, *m_disc);
     // A settings file to write at close; with a start screen the window does not end the run.
     m_program->write("MLINFO.INI", "");
     m_program->write("MAIN.DAT", "start screen");
-    m_splash = std::make_unique<TFakeSplash>();
+    m_splash = std::make_unique<test::TFakeSplash>();
 }
 
 void ReadingAidsTest::cleanup()

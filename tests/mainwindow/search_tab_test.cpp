@@ -12,6 +12,7 @@
 #include "mainwindow/splash_host.h"
 #include "platform/gbk_codec.h"
 #include "store/data_set.h"
+#include "tests/mainwindow/window_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
@@ -37,14 +37,6 @@
 using namespace yx;
 
 namespace {
-
-class TFakeSplash : public TSplashHost
-{
-public:
-    void EnableStartMainTimer() override {}
-    void ShowSplash() override {}
-    void HideSplash() override {}
-};
 
 // Twelve Tang poems, three Song lyrics (both with 明月 in their text) and one travel note.
 QString DiscSource()
@@ -114,13 +106,7 @@ private:
     void OpenWindow();
     void UseDisc(const std::string &dataDir);
     template <typename T>
-    T *Child(const char *name) const
-    {
-        T *child = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no component %s", name);
-        return child;
-    }
+    T *Child(const char *name) const { return test::Component<T>(m_window.get(), name); }
     QFrame *Form() const { return Child<QFrame>("Sch_Bar"); }
     QComboBox *Box(const char *name) const { return Child<QComboBox>(name); }
     TCatalogueTree *Results() const { return Child<TCatalogueTree>("tvResult"); }
@@ -134,7 +120,7 @@ private:
 
     std::unique_ptr<test::TempDir> m_disc;
     std::unique_ptr<test::TempDir> m_program;
-    TFakeSplash m_splash;
+    test::TFakeSplash m_splash;
     std::unique_ptr<TfrmMain> m_window;
     QTimer m_closer;       // answers every message box and keeps its text
     QStringList m_messages;
@@ -143,16 +129,8 @@ private:
 void SearchTabTest::initTestCase()
 {
     m_disc = std::make_unique<test::TempDir>();
-    const QString source = QString::fromStdString(m_disc->file("disc.yxs"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(DiscSource().toUtf8());
-    file.close();
-    QProcess mkdisc;
-    mkdisc.start(QStringLiteral(YUNXIU_MKDISC),
-                 {QStringLiteral("--quiet"), source, QString::fromStdString(m_disc->file("disc"))});
-    QVERIFY(mkdisc.waitForFinished(120000));
-    QVERIFY2(mkdisc.exitCode() == 0, mkdisc.readAllStandardError().constData());
+    const QString error = test::BuildDisc(*m_disc, DiscSource());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     m_closer.setInterval(10);
     connect(&m_closer, &QTimer::timeout, this, [this] {
@@ -167,21 +145,16 @@ void SearchTabTest::initTestCase()
 void SearchTabTest::init()
 {
     m_program = std::make_unique<test::TempDir>();
-    std::filesystem::create_directories(m_program->path() / "temp");
+    test::UseInstallation(*m_program, *m_disc);
     // Closing the window leaves the end of the run to the start screen, not to the window.
     WriteProgramFile("MAIN.DAT", "start screen");
-    UseDisc(m_disc->dir() + "disc/");
     m_messages.clear();
     m_closer.start();
 }
 
 void SearchTabTest::UseDisc(const std::string &dataDir)
 {
-    ProcessValues &process = Process();
-    process.programDir = m_program->dir();
-    process.dataDir = dataDir;
-    process.tempDir = m_program->dir() + "temp/";
-    process.pageImagesEnabled = false;
+    Process().dataDir = dataDir;
 }
 
 void SearchTabTest::cleanup()
