@@ -3,6 +3,8 @@
 #include "search/gbk_chars.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +40,94 @@ public:
 private:
     int m_kind;
     bool m_includeTitles;
+};
+
+// The articles an evaluation is restricted to, read from the scope vector only as far as the
+// choice of merge needs: whether there are fewer than some number of them, and their ascending
+// list when the scope drives the merge. Without a scope vector every article is in.
+class TArticleScope
+{
+public:
+    TArticleScope(const TArticleVector *scope, std::int32_t articleCount)
+        : m_scope(scope),
+          m_size(scope ? std::min(scope->size(), static_cast<std::size_t>(std::max(articleCount, 0))) : 0)
+    {
+    }
+
+    bool Restricted() const { return m_scope != nullptr; }
+
+    bool Contains(std::int32_t article) const
+    {
+        return !m_scope || (static_cast<std::size_t>(article) < m_size && (*m_scope)[static_cast<std::size_t>(article)]);
+    }
+
+    // Whether fewer than limit articles are in the scope. Counts on from where an earlier call
+    // stopped and stops as soon as the answer is known, so a large scope costs little here.
+    bool FewerThan(std::uint64_t limit)
+    {
+        if (!m_scope)
+            return false;
+        const std::uint8_t *bytes = m_scope->data();
+        while (m_count < limit && m_counted + 8 <= m_size) {
+            std::uint64_t x;
+            std::memcpy(&x, bytes + m_counted, 8);
+            m_count += static_cast<std::uint64_t>(std::popcount(x));
+            m_counted += 8;
+        }
+        for (; m_count < limit && m_counted < m_size; ++m_counted)
+            m_count += bytes[m_counted] != 0;
+        return m_count < limit;
+    }
+
+    // The first article of the scope at or after a; -1 when there is none. Whole words of
+    // eight entries are looked at, so a walk over the scope by this costs at most one pass over
+    // the vector, less where the merge jumps.
+    std::int32_t NextFrom(std::int32_t a) const
+    {
+        std::size_t i = static_cast<std::size_t>(std::max(a, 0));
+        const std::uint8_t *bytes = m_scope->data();
+        for (; i < m_size && i % 8 != 0; ++i)
+            if (bytes[i])
+                return static_cast<std::int32_t>(i);
+        for (; i + 8 <= m_size; i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, bytes + i, 8);
+            if (x)
+                return static_cast<std::int32_t>(i) + std::countr_zero(x) / 8;
+        }
+        for (; i < m_size; ++i)
+            if (bytes[i])
+                return static_cast<std::int32_t>(i);
+        return -1;
+    }
+
+    // w := NOT w within the scope; 0 outside it.
+    void InvertWithin(TArticleVector &w) const
+    {
+        if (!m_scope) {
+            Invert(w);
+            return;
+        }
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        const std::size_t n = std::min(m_size, w.size());
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x, in;
+            std::memcpy(&x, w.data() + i, 8);
+            std::memcpy(&in, m_scope->data() + i, 8);
+            x = (x ^ ones) & in;
+            std::memcpy(w.data() + i, &x, 8);
+        }
+        for (; i < n; ++i)
+            w[i] = static_cast<std::uint8_t>(w[i] == 0 && (*m_scope)[i] != 0);
+        std::fill(w.begin() + static_cast<std::ptrdiff_t>(n), w.end(), 0);
+    }
+
+private:
+    const TArticleVector *m_scope;
+    std::size_t m_size; // entries of the scope vector that name articles
+    std::size_t m_counted = 0;
+    std::uint64_t m_count = 0;
 };
 
 // Keeps the starts s for which the block holds s + offset; both sides ascending.
@@ -119,8 +209,9 @@ TJoin CursorEnd(const TPostingCursor &cursor)
     return cursor.Corrupt() ? TJoin::Corrupt : TJoin::Done;
 }
 
-// A term of one character: every article with an accepted position.
-TJoin SingleCharacter(TPostings postings, const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &w)
+// A term of one character: every article (of the scope) with an accepted position.
+TJoin SingleCharacter(TPostings postings, const TFullTextOptions &options, const TArticleScope &scope,
+                      const TStopFlag &stop, TArticleVector &w)
 {
     const TFieldFilter filter(options);
     TPostingCursor cursor(postings, options.articleCount, true);
@@ -129,7 +220,7 @@ TJoin SingleCharacter(TPostings postings, const TFullTextOptions &options, const
     while (cursor.Next(block)) {
         if (StopRequested(stop))
             return TJoin::Stopped;
-        if (AnyAccepted(block, filter))
+        if (scope.Contains(block.article) && AnyAccepted(block, filter))
             marks[block.article] = 1;
     }
     return CursorEnd(cursor);
@@ -241,7 +332,8 @@ private:
 // in articles where every character occurs. The summaries have checked every posting already,
 // so the merge ends as soon as one of them does. order: the characters, shortest first.
 TJoin WalkAlong(const std::vector<TCharPostings> &chars, const std::vector<std::size_t> &order,
-                const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &w)
+                const TFullTextOptions &options, const TArticleScope &scope, const TStopFlag &stop,
+                TArticleVector &w)
 {
     const TFieldFilter filter(options);
     std::vector<TPostingCursor> cursors;
@@ -255,6 +347,8 @@ TJoin WalkAlong(const std::vector<TCharPostings> &chars, const std::vector<std::
         if (StopRequested(stop))
             return TJoin::Stopped;
         const std::int32_t article = blocks[driver].article;
+        if (!scope.Contains(article))
+            continue;
         bool everyCharacter = true;
         for (std::size_t k = 1; k < order.size() && everyCharacter; ++k) {
             const std::size_t i = order[k];
@@ -313,8 +407,8 @@ constexpr std::int32_t kFarArticles = 64;
 // the characters, rarest first.
 TJoin Leapfrog(const std::vector<TCharPostings> &chars,
                const std::vector<std::shared_ptr<const TPostingSummary>> &summaries,
-               const std::vector<std::size_t> &order, const TFullTextOptions &options, const TStopFlag &stop,
-               TArticleVector &w)
+               const std::vector<std::size_t> &order, const TFullTextOptions &options, const TArticleScope &scope,
+               const TStopFlag &stop, TArticleVector &w)
 {
     const TFieldFilter filter(options);
     std::vector<TSkipCursor> cursors;
@@ -331,8 +425,8 @@ TJoin Leapfrog(const std::vector<TCharPostings> &chars,
         if (!driver.SeekTo(candidate))
             return driver.Corrupt() ? TJoin::Corrupt : TJoin::Done;
         candidate = driver.Block().article;
-        bool aligned = true;
-        for (std::size_t k = 1; k < order.size(); ++k) {
+        bool aligned = scope.Contains(candidate);
+        for (std::size_t k = 1; k < order.size() && aligned; ++k) {
             TSkipCursor &cursor = cursors[order[k]];
             if (!cursor.SeekTo(candidate))
                 return cursor.Corrupt() ? TJoin::Corrupt : TJoin::Done;
@@ -363,10 +457,54 @@ TJoin Leapfrog(const std::vector<TCharPostings> &chars,
     }
 }
 
+// Articles of a small scope that hold every character of the term: the scope's ascending list
+// drives; the characters, rarest first, move to its article with their skip tables, and one that
+// lands beyond it moves the scope on to that article. Only articles of the scope are looked at,
+// so the cost follows the scope, not the postings. Every summary is Ordered.
+TJoin ScopeLeapfrog(const std::vector<TCharPostings> &chars,
+                    const std::vector<std::shared_ptr<const TPostingSummary>> &summaries,
+                    const std::vector<std::size_t> &order, const TArticleScope &scope,
+                    const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &w)
+{
+    const TFieldFilter filter(options);
+    std::vector<TSkipCursor> cursors;
+    cursors.reserve(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        cursors.emplace_back(chars[i].postings, *summaries[i]);
+    std::vector<TPostingBlock> blocks(chars.size());
+    std::vector<std::uint32_t> next(chars.size());
+    std::int32_t candidate = scope.NextFrom(0);
+    while (candidate >= 0) {
+        if (StopRequested(stop))
+            return TJoin::Stopped;
+        std::int32_t ahead = candidate;
+        for (std::size_t k = 0; k < order.size() && ahead == candidate; ++k) {
+            TSkipCursor &cursor = cursors[order[k]];
+            if (!cursor.SeekTo(candidate))
+                return cursor.Corrupt() ? TJoin::Corrupt : TJoin::Done;
+            ahead = cursor.Block().article;
+            // Before a longer posting is searched, the characters found so far must line up.
+            if (ahead == candidate && k > 0 && k + 1 < order.size()
+                && !PartlyAligned(cursors, chars, order, k, next))
+                ahead = candidate + 1;
+        }
+        if (ahead != candidate) {
+            candidate = scope.NextFrom(ahead);
+            continue;
+        }
+        for (std::size_t i = 0; i < chars.size(); ++i)
+            blocks[i] = cursors[i].Block();
+        if (AnyStart(blocks, chars, filter, next))
+            w[static_cast<std::size_t>(candidate)] = 1;
+        candidate = scope.NextFrom(candidate + 1);
+    }
+    return TJoin::Done;
+}
+
 // The same result for postings in any block order, one character after the other with a start
 // list per article; slower and larger, used only when the dictionary is not in article order.
 TJoin CharacterByCharacter(const std::vector<TCharPostings> &chars, const TFullTextOptions &options,
-                           const TStopFlag &stop, TArticleVector &w)
+                           const TArticleScope &scope, const TStopFlag &stop, TArticleVector &w)
 {
     const TFieldFilter filter(options);
     std::unordered_map<std::int32_t, std::vector<std::uint32_t>> starts;
@@ -399,7 +537,7 @@ TJoin CharacterByCharacter(const std::vector<TCharPostings> &chars, const TFullT
         }
     }
     for (const auto &[article, list] : starts) {
-        if (!list.empty())
+        if (!list.empty() && scope.Contains(article))
             w[static_cast<std::size_t>(article)] = 1;
     }
     return TJoin::Done;
@@ -407,8 +545,15 @@ TJoin CharacterByCharacter(const std::vector<TCharPostings> &chars, const TFullT
 
 } // namespace
 
-TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, const TFullTextOptions &options,
-                      const TStopFlag &stop, TArticleVector &w)
+namespace {
+
+// The scope drives the merge when it holds fewer articles than the rarest character has blocks
+// divided by this: seeking every character to each article of the scope then costs less than
+// walking the rarest posting.
+constexpr std::uint64_t kScopeRatio = 1;
+
+TEvalStatus MatchTermWithin(const TDictionary &dictionary, std::string_view term, const TFullTextOptions &options,
+                            TArticleScope &scope, const TStopFlag &stop, TArticleVector &w)
 {
     w.resize(static_cast<std::size_t>(std::max(options.articleCount, 0)), 0); // every mark stays inside w
     const std::vector<TTermChar> chars = TermChars(term);
@@ -428,8 +573,8 @@ TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, cons
         }
     }
     TJoin result = TJoin::Done;
-    if (found.size() == 1) {
-        result = SingleCharacter(found[0].postings, options, stop, w);
+    if (found.size() == 1 && !scope.Restricted()) {
+        result = SingleCharacter(found[0].postings, options, scope, stop, w);
     } else {
         // Each character's postings are checked once per mapping (the summary); damage in any
         // of them ends the condition, as a walk over all of them would.
@@ -450,20 +595,26 @@ TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, cons
             std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
                 return summaries[a]->blocks < summaries[b]->blocks;
             });
-            // Jumps pay where the shortest posting is much shorter than the next one.
-            // With three characters or more, the first ones are lined up before the longest
-            // posting is searched, which then pays too.
-            const bool sparse = found.size() > 2
-                || std::uint64_t{summaries[order[0]]->blocks} * kSparseRatio < summaries[order[1]]->blocks;
-            result = sparse ? Leapfrog(found, summaries, order, options, stop, w)
-                            : WalkAlong(found, order, options, stop, w);
+            const std::uint64_t rarest = summaries[order[0]]->blocks;
+            if (scope.FewerThan(rarest / kScopeRatio + 1)) {
+                result = ScopeLeapfrog(found, summaries, order, scope, options, stop, w);
+            } else if (found.size() == 1) {
+                result = SingleCharacter(found[0].postings, options, scope, stop, w);
+            } else {
+                // Jumps pay where the shortest posting is much shorter than the next one.
+                // With three characters or more, the first ones are lined up before the longest
+                // posting is searched, which then pays too.
+                const bool sparse = found.size() > 2 || rarest * kSparseRatio < summaries[order[1]]->blocks;
+                result = sparse ? Leapfrog(found, summaries, order, options, scope, stop, w)
+                                : WalkAlong(found, order, options, scope, stop, w);
+            }
         } else {
             result = TJoin::Unordered;
         }
     }
     if (result == TJoin::Unordered) {
         std::fill(w.begin(), w.end(), 0);
-        result = CharacterByCharacter(found, options, stop, w);
+        result = CharacterByCharacter(found, options, scope, stop, w);
     }
     switch (result) {
     case TJoin::Stopped: return TEvalStatus::Stopped;
@@ -472,22 +623,33 @@ TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, cons
     }
 }
 
+} // namespace
+
+TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, const TFullTextOptions &options,
+                      const TStopFlag &stop, TArticleVector &w)
+{
+    TArticleScope scope(options.scope, options.articleCount);
+    return MatchTermWithin(dictionary, term, options, scope, stop, w);
+}
+
 TEvalStatus EvaluateFullText(const TDictionary &dictionary, const TStrSearchList &terms,
                              const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &v)
 {
     const auto n = static_cast<std::size_t>(std::max(options.articleCount, 0));
     v.assign(n, 0);
     TArticleVector w;
+    // One scope for every term: it is counted at most once.
+    TArticleScope scope(options.scope, options.articleCount);
     for (std::size_t i = 0; i < terms.size(); ++i) {
         if (StopRequested(stop))
             return TEvalStatus::Stopped;
         TArticleVector &target = i == 0 ? v : w;
         target.assign(n, 0);
-        const TEvalStatus status = MatchTerm(dictionary, terms[i].text, options, stop, target);
+        const TEvalStatus status = MatchTermWithin(dictionary, terms[i].text, options, scope, stop, target);
         if (status == TEvalStatus::NoEffect)
             return status;
         if (terms[i].logic == llAndNot)
-            Invert(target);
+            scope.InvertWithin(target);
         if (i > 0)
             Combine(v, w, terms[i].logic == llOr ? llOr : llAnd);
         if (status == TEvalStatus::Stopped)

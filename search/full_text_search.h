@@ -14,13 +14,17 @@ struct TFullTextOptions {
     int kind = ckBody;                 // 0 body (titles too when includeTitles), 5-7 any field but the body
     bool includeTitles = true;         // the form's "检索全文时包含标题"
     std::int32_t articleCount = 0;
+    // When set, only the articles with scope[a] == 1 are evaluated: the result is exact there and
+    // 0 everywhere else (an AND NOT term is inverted within the scope). A condition merged by AND
+    // or AND NOT into hits can take hits as its scope, since no other article can change.
+    const TArticleVector *scope = nullptr;
 };
 
 // Sets w[a] = 1 for every article the term matches (w is sized to the article count; pass it
-// cleared). NoEffect when the postings it uses are damaged (w is then undefined). Postings in
-// ascending article order are merged in one pass, jumping over runs of articles with the
-// dictionary's kept skip tables where one character is much rarer than the others; any other
-// order is still answered, slower.
+// cleared), within options.scope when that is set. NoEffect when the postings it uses are damaged
+// (w is then undefined). Postings in ascending article order are merged in one pass, jumping over
+// runs of articles with the dictionary's kept skip tables where one character, or the scope, is
+// much rarer than the others; any other order is still answered, slower.
 TEvalStatus MatchTerm(const TDictionary &dictionary, std::string_view term, const TFullTextOptions &options,
                       const TStopFlag &stop, TArticleVector &w);
 

@@ -7,6 +7,7 @@
 #include "store/block_coding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace yx {
@@ -14,8 +15,8 @@ namespace yx {
 namespace {
 
 TEvalStatus EvaluateFullTextCondition(const TSearchSetup &setup, const TSearchCondition &condition,
-                                      const TStopFlag &stop, const TSearchMessageHandler &onMessage,
-                                      TArticleVector &v)
+                                      const TArticleVector *scope, const TStopFlag &stop,
+                                      const TSearchMessageHandler &onMessage, TArticleVector &v)
 {
     const std::string fileName = setup.dataDir + kDictionaryFileName;
     std::shared_ptr<const TDictionary> dictionary;
@@ -38,12 +39,14 @@ TEvalStatus EvaluateFullTextCondition(const TSearchSetup &setup, const TSearchCo
     const auto *terms = std::get_if<TStrSearchList>(&condition.terms);
     if (!terms)
         return TEvalStatus::NoEffect;
-    const TFullTextOptions options{condition.kind, setup.fullTextIncludesTitles, setup.articleCount};
+    const TFullTextOptions options{condition.kind, setup.fullTextIncludesTitles, setup.articleCount, scope};
     // Without a file cache the mapping goes with the dictionary, before v is merged into the hits.
     return EvaluateFullText(*dictionary, *terms, options, stop, v);
 }
 
-TEvalStatus EvaluateCondition(const TSearchSetup &setup, const TSearchCondition &condition, const TStopFlag &stop,
+// scope: when set, v need only be right for the articles it holds (see the evaluators).
+TEvalStatus EvaluateCondition(const TSearchSetup &setup, const TSearchCondition &condition,
+                              const TArticleVector *scope, const TStopFlag &stop,
                               const TSearchMessageHandler &onMessage, TArticleVector &v)
 {
     switch (condition.kind) {
@@ -59,16 +62,16 @@ TEvalStatus EvaluateCondition(const TSearchSetup &setup, const TSearchCondition 
             return TEvalStatus::NoEffect;
         const ByteArray &index = *loaded;
         if (const auto *authors = std::get_if<TListSearchList>(&condition.terms))
-            return EvaluateAuthors(index, *authors, setup.articleCount, stop, v);
+            return EvaluateAuthors(index, *authors, setup.articleCount, stop, v, scope);
         if (const auto *numbers = std::get_if<TNumSearchList>(&condition.terms))
-            return EvaluateNumbers(index, *numbers, setup.articleCount, stop, v);
+            return EvaluateNumbers(index, *numbers, setup.articleCount, stop, v, scope);
         return TEvalStatus::NoEffect;
     }
     case ckSection:
         if (const auto *sections = std::get_if<TTreeSearchList>(&condition.terms))
-            return EvaluateSections(*sections, setup.articleCount, stop, v);
+            return EvaluateSections(*sections, setup.articleCount, stop, v, scope);
         return TEvalStatus::NoEffect;
-    default: return EvaluateFullTextCondition(setup, condition, stop, onMessage, v);
+    default: return EvaluateFullTextCondition(setup, condition, scope, stop, onMessage, v);
     }
 }
 
@@ -79,12 +82,19 @@ bool RunSearch(const TSearchSetup &setup, const TSearchList &conditions, TArticl
 {
     hits.resize(static_cast<std::size_t>(std::max(setup.articleCount, 0)), 0);
     TArticleVector v;
+    // While every article is a hit, a scope restricts nothing and would only cost a count.
+    bool everyArticle = hits.empty() || std::memchr(hits.data(), 0, hits.size()) == nullptr;
     for (const TSearchCondition &condition : conditions) {
         if (StopRequested(stop))
             return true;
-        const TEvalStatus status = EvaluateCondition(setup, condition, stop, onMessage, v);
-        if (status != TEvalStatus::NoEffect)
+        // AND and AND NOT can only clear hits, so their vector matters only where there is a hit
+        // now: the evaluators look at those articles alone. OR needs every article.
+        const TArticleVector *scope = condition.logic == llOr || everyArticle ? nullptr : &hits;
+        const TEvalStatus status = EvaluateCondition(setup, condition, scope, stop, onMessage, v);
+        if (status != TEvalStatus::NoEffect) {
             Combine(hits, v, condition.logic);
+            everyArticle = everyArticle && condition.logic == llOr;
+        }
         if (status == TEvalStatus::Stopped)
             return true;
     }

@@ -25,6 +25,8 @@ struct TArticleHeader {
     // Index 1..8 (0 unused). Items 5 and 7 keep their text in lines/lineHits instead.
     std::array<std::string, 9> items;
     std::array<TPointList, 9> hits;
+    // The hits of items 5 and 7: one list per line, or none at all while no line has a hit
+    // (as TLineHits in section.h).
     std::vector<std::string> leadTitles; // item 5
     std::vector<TPointList> leadTitleHits;
     std::vector<std::string> subtitles; // item 7

@@ -180,15 +180,29 @@ const std::string *ListedText(const IntegerArray &keys, const std::vector<std::s
     return at < keys.size() && keys[at] == key ? &texts[at] : nullptr;
 }
 
-// One empty hit list per line, then the hits of group.
+// Splits text at LF into lines (replacing them, in their storage where it is kept).
+void SplitLinesInto(std::string_view text, std::vector<std::string> &lines)
+{
+    lines.clear();
+    std::size_t p = 0;
+    while (p < text.size()) {
+        std::size_t end = text.find('\n', p);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(p, end - p));
+        p = end + 1;
+    }
+}
+
+// The hits of group per line; no lists at all while no line has a hit.
 void MarkLines(THitMarker *marker, int item, const std::vector<std::string> &lines, std::vector<TPointList> &hits)
 {
-    hits.assign(lines.size(), {});
+    hits.clear();
     if (!marker)
         return;
     const int group = marker->GroupForHeaderItem(item);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        marker->MarkText(group, lines[i], hits[i]);
+        marker->MarkLineOf(group, lines[i], i, lines.size(), hits);
 }
 
 // marker is null when there are no conditions: then no hit is looked for and nothing kept for it.
@@ -249,9 +263,9 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
     items[hiTitle] = content.title;
     if (marker)
         marker->MarkText(marker->GroupForHeaderItem(hiTitle), items[hiTitle], hits[hiTitle]);
-    header.leadTitles = SplitHeaderLines(content.leadTitles);
+    SplitLinesInto(content.leadTitles, header.leadTitles);
     MarkLines(marker, hiLeadTitles, header.leadTitles, header.leadTitleHits);
-    header.subtitles = SplitHeaderLines(content.subtitles);
+    SplitLinesInto(content.subtitles, header.subtitles);
     MarkLines(marker, hiSubtitles, header.subtitles, header.subtitleHits);
 
     // Section path: child by child from the root of the section tree, as far as it reaches.
@@ -293,14 +307,7 @@ void BuildHeader(const TDataSet &set, std::int32_t articleNo, bool haveRecord, c
 std::vector<std::string> SplitHeaderLines(const std::string &text)
 {
     std::vector<std::string> lines;
-    std::size_t p = 0;
-    while (p < text.size()) {
-        std::size_t end = text.find('\n', p);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(p, end - p));
-        p = end + 1;
-    }
+    SplitLinesInto(text, lines);
     return lines;
 }
 

@@ -39,20 +39,61 @@ std::int32_t ParseNumber(std::string_view digits)
     return n;
 }
 
-// Lines separated by LF up to the closing byte (or the end of the text); returns the position
-// after the closing byte.
-std::size_t TakeLines(std::string_view text, std::size_t from, char closing, std::vector<std::string_view> &lines)
+// The lines of a block: its LF bytes plus one (a block without text is one empty line).
+std::size_t CountLines(std::string_view block)
 {
-    std::size_t p = from;
-    while (true) {
-        const std::size_t end = FindByte(text, p, kLineFeed, closing);
-        lines.push_back(text.substr(p, end - p));
-        if (end >= text.size())
-            return text.size();
-        if (text[end] == closing)
-            return end + 1;
-        p = end + 1;
+    return static_cast<std::size_t>(std::count(block.begin(), block.end(), kLineFeed)) + 1;
+}
+
+// Whether a block has any line that is not empty.
+bool HasText(std::string_view block) { return block.find_first_not_of(kLineFeed) != std::string_view::npos; }
+
+// The line starting at from, up to the next LF or the end of the block.
+std::string_view LineAt(std::string_view block, std::size_t from)
+{
+    const std::size_t end = FindByte(block, from, kLineFeed, kLineFeed);
+    return block.substr(from, end - from);
+}
+
+// The item at index used, over the storage of the item there where there is one (the reader
+// reads article after article into one list), reset to an empty item of kind; counts it.
+TSection &NextItem(TSectionList &sections, std::size_t &used, std::uint8_t kind, std::uint8_t styleSet)
+{
+    TSection &item = used < sections.size() ? sections[used] : sections.emplace_back();
+    ++used;
+    item.size = {};
+    item.kind = kind;
+    item.styleSet = styleSet;
+    item.highlights.clear();
+    return item;
+}
+
+// The data of item as a T, kept if it is one already.
+template <typename T>
+T &DataAs(TSection &item)
+{
+    if (T *kept = std::get_if<T>(&item.data))
+        return *kept;
+    return item.data.emplace<T>();
+}
+
+// An unruled-table line cut after its last character that is not blank; a line of blanks
+// only is one space.
+std::string_view TrimmedTableLine(std::string_view line)
+{
+    std::size_t keep = 0; // bytes up to the end of the last non-blank character
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const std::size_t width = c > 128 && i + 1 < line.size() ? 2 : 1;
+        const bool blank = c == ' ' || (width == 2 && c == 0xA1 && static_cast<unsigned char>(line[i + 1]) == 0xA1);
+        i += width;
+        if (!blank)
+            keep = i;
     }
+    if (keep == 0)
+        return line.empty() ? std::string_view() : std::string_view(" ");
+    return line.substr(0, keep);
 }
 
 TSection NewItem(std::uint8_t kind, std::uint8_t styleSet)
@@ -75,22 +116,7 @@ void Place(TSectionList &sections, std::size_t &used, TSection &&item)
 
 } // namespace
 
-std::string TrimTableLine(std::string_view line)
-{
-    std::size_t keep = 0; // bytes up to the end of the last non-blank character
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        const std::size_t width = c > 128 && i + 1 < line.size() ? 2 : 1;
-        const bool blank = c == ' ' || (width == 2 && c == 0xA1 && static_cast<unsigned char>(line[i + 1]) == 0xA1);
-        i += width;
-        if (!blank)
-            keep = i;
-    }
-    if (keep == 0)
-        return line.empty() ? std::string() : std::string(" ");
-    return std::string(line.substr(0, keep));
-}
+std::string TrimTableLine(std::string_view line) { return std::string(TrimmedTableLine(line)); }
 
 void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrationReader &readIllustration,
                   THitMarker &marker, TSectionList &sections)
@@ -114,57 +140,48 @@ std::size_t ParseContentOver(std::string_view text, std::uint8_t styleSet, const
                 // Built in its place in the list, over the storage of an earlier item where
                 // there is one: a paragraph is the commonest item.
                 const std::string_view line = text.substr(p, end - p);
-                TSection &item = used < sections.size() ? sections[used] : sections.emplace_back();
-                ++used;
-                item.size = {};
-                item.kind = kind;
-                item.styleSet = styleSet;
-                item.highlights.resize(1);
-                item.highlights.front().clear();
-                if (group >= 0)
-                    marker.MarkText(group, line, item.highlights.front());
-                if (std::string *kept = std::get_if<std::string>(&item.data))
-                    kept->assign(line);
-                else
-                    item.data.emplace<std::string>(line);
+                TSection &item = NextItem(sections, used, kind, styleSet);
+                DataAs<std::string>(item).assign(line);
+                marker.MarkLineOf(group, line, 0, 1, item.highlights);
             }
             p = end + 1;
-        } else if (IsLineBlockKind(kind)) {
-            std::vector<std::string_view> raw;
-            p = TakeLines(text, p + 1, static_cast<char>(kind), raw);
-            const bool anyText = std::any_of(raw.begin(), raw.end(), [](std::string_view l) { return !l.empty(); });
-            if (anyText) {
-                TSection item = NewItem(kind, styleSet);
-                TLineList lines;
-                for (const std::string_view l : raw) {
-                    lines.emplace_back(l);
-                    item.highlights.emplace_back();
-                    marker.MarkText(group, l, item.highlights.back());
+        } else if (IsLineBlockKind(kind) || kind == ikUnruledTable) {
+            // Lines separated by LF up to the closing byte (the marker again, or VT for a
+            // table) or the end of the text.
+            const char closing = kind == ikUnruledTable ? kVerticalTab : static_cast<char>(kind);
+            const std::size_t end = FindByte(text, p + 1, closing, closing);
+            const std::string_view block = text.substr(p + 1, end - p - 1);
+            p = end + 1;
+            if (!HasText(block))
+                continue;
+            const std::size_t count = CountLines(block);
+            TSection &item = NextItem(sections, used, kind, styleSet);
+            if (kind != ikUnruledTable) {
+                TLineList &lines = DataAs<TLineList>(item);
+                lines.resize(count);
+                std::size_t at = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::string_view line = LineAt(block, at);
+                    at += line.size() + 1;
+                    lines[i].assign(line);
+                    marker.MarkLineOf(group, line, i, count, item.highlights);
                 }
-                item.data = std::move(lines);
-                Place(sections, used, std::move(item));
-            }
-        } else if (kind == ikUnruledTable) {
-            std::vector<std::string_view> raw;
-            p = TakeLines(text, p + 1, kVerticalTab, raw);
-            TWXBSection table;
-            std::size_t longest = 0;
-            bool anyText = false;
-            for (const std::string_view l : raw) {
-                std::string line = TrimTableLine(l);
-                anyText = anyText || !line.empty();
-                longest = std::max(longest, line.size());
-                table.highlights.emplace_back();
-                marker.MarkText(group, line, table.highlights.back());
-                table.lines.push_back(std::move(line));
-            }
-            if (anyText) {
-                table.lineCount = static_cast<std::int32_t>(table.lines.size());
+            } else {
+                TWXBSection &table = DataAs<TWXBSection>(item);
+                table.lines.resize(count);
+                table.highlights.clear();
+                std::size_t at = 0, longest = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::string_view raw = LineAt(block, at);
+                    at += raw.size() + 1;
+                    const std::string_view line = TrimmedTableLine(raw);
+                    longest = std::max(longest, line.size());
+                    table.lines[i].assign(line);
+                    marker.MarkLineOf(group, line, i, count, table.highlights);
+                }
+                table.lineCount = static_cast<std::int32_t>(count);
                 table.width = static_cast<std::int32_t>(longest) + 4;
-                table.heights.assign(table.lines.size(), 1.0f);
-                TSection item = NewItem(kind, styleSet);
-                item.data = std::move(table);
-                Place(sections, used, std::move(item));
+                table.heights.assign(count, 1.0f);
             }
         } else if (kind == kTab || IsPictureKind(kind)) {
             const std::size_t end = FindByte(text, p + 1, static_cast<char>(kind), static_cast<char>(kind));

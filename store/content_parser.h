@@ -15,8 +15,8 @@ namespace yx {
 using TIllustrationReader = std::function<int(std::int32_t number, TIllustration &data)>;
 
 // Appends the items of text to sections with the given style set. Text lines get the hits of
-// the marker's body group. Empty paragraphs, blocks and tables and unreadable illustrations
-// are left out.
+// the marker's body group (hit lists only for items with a hit; see TLineHits). Empty
+// paragraphs, blocks and tables and unreadable illustrations are left out.
 void ParseContent(std::string_view text, std::uint8_t styleSet, const TIllustrationReader &readIllustration,
                   THitMarker &marker, TSectionList &sections);
 

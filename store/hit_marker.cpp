@@ -170,6 +170,20 @@ void THitMarker::MarkText(int group, std::string_view line, TPointList &hits)
     }
 }
 
+void THitMarker::MarkLineOf(int group, std::string_view line, std::size_t index, std::size_t lineCount,
+                            std::vector<TPointList> &perLine)
+{
+    if (group < 0 || index >= lineCount)
+        return;
+    m_found.clear();
+    MarkText(group, line, m_found);
+    if (m_found.empty())
+        return;
+    if (perLine.size() != lineCount)
+        perLine.resize(lineCount);
+    perLine[index].insert(perLine[index].end(), m_found.begin(), m_found.end());
+}
+
 void THitMarker::MarkNumber(int group, std::int32_t value, std::string_view displayText, std::string_view itemText,
                             TPointList &hits)
 {

@@ -47,6 +47,11 @@ public:
 
     // Text entries (kinds 0, 5-7) over one line.
     void MarkText(int group, std::string_view line, TPointList &hits);
+    // The same for line index of lineCount lines whose hits are kept one list per line in
+    // perLine: the lists are made with the first hit, so perLine stays empty (and nothing is
+    // allocated) while no line has one.
+    void MarkLineOf(int group, std::string_view line, std::size_t index, std::size_t lineCount,
+                    std::vector<TPointList> &perLine);
     // Number entries (kinds 1-3) for one value of the article: the value's display text is
     // looked up in itemText (position 0 when it does not occur there).
     void MarkNumber(int group, std::int32_t value, std::string_view displayText, std::string_view itemText,
@@ -64,6 +69,7 @@ private:
     const TSearchList &m_conditions;
     THitOptions m_options;
     THitMarks &m_marks;
+    TPointList m_found; // the hits of the line being marked by MarkLineOf
 };
 
 // The parts of a search text between runs of ASCII spaces and full-width spaces "　", each with

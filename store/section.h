@@ -15,13 +15,22 @@ namespace yx {
 
 using TLineList = std::vector<std::string>;
 
+// Hits kept one list per line exist only for an item (or header field) with at least one hit:
+// an empty list of lists means no line has any, and a reader that has read many articles
+// without a search allocates nothing for them. The hits of one line, or null when it has none.
+using TLineHits = std::vector<TPointList>;
+inline const TPointList *LineHits(const TLineHits &perLine, std::size_t line)
+{
+    return line < perLine.size() ? &perLine[line] : nullptr;
+}
+
 // An unruled table: pre-broken lines drawn as they are.
 struct TWXBSection {
     std::int32_t lineCount = 0;
     std::int32_t width = 0;     // longest line in bytes, plus 4
     std::vector<float> heights; // line height factor per line; 1.0 until the layout fills it
     TLineList lines;
-    std::vector<TPointList> highlights; // one per line
+    TLineHits highlights; // one per line, or none when no line has a hit
 };
 
 struct TSize32 {
@@ -39,8 +48,9 @@ struct TSection {
     std::uint8_t kind = 0;     // ItemKind
     std::uint8_t styleSet = 0; // StyleSet
     // Kinds 1-8 and 15: one list per line; 10: one list; 11: none (the table has its own);
-    // 9 and 12-14: one list with the single point (0, index of the item in its list).
-    std::vector<TPointList> highlights;
+    // 9 and 12-14: one list with the single point (0, index of the item in its list). Text items
+    // have no lists at all when none of their lines has a hit (see TLineHits).
+    TLineHits highlights;
 
     const TLineList *Lines() const { return std::get_if<TLineList>(&data); }
     const std::string *Text() const { return std::get_if<std::string>(&data); }

@@ -13,7 +13,9 @@ if [ -z "${YUNXIU_INSIDE_XVFB:-}" ]; then
             exit 77
         fi
     done
-    YUNXIU_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+    # A random first display number: two test runs starting together would otherwise both
+    # take :99.
+    YUNXIU_INSIDE_XVFB=1 exec xvfb-run -a -n $((100 + $(od -An -N2 -tu2 /dev/urandom) % 800)) -s "-screen 0 1280x800x24" bash "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -45,6 +47,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # xdotool matches names as regular expressions: the brackets of the title are escaped.
 title='^云岫文库\(2003\)$'
 visible_windows() { xdotool search --onlyvisible --name "$title" 2>/dev/null | wc -l; }
+
+# The server answers before the reader starts.
+for _ in $(seq 1 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
 
 "$YUNXIU" "$work/disc" >"$work/first.log" 2>&1 &
 first=$!

@@ -168,6 +168,9 @@ TEST_F(FullTextTest, DamagedPostingsEndTheConditionWithoutEffect)
         ASSERT_EQ(TDictionary::Open(dir.file("BAD.DIC"), d), TDictionary::TOpen::Ok);
         TArticleVector v;
         EXPECT_EQ(EvaluateFullText(*d, ParseStrTerms("ab"), {ckBody, true, 2}, stop, v), TEvalStatus::NoEffect);
+        // Restricted to one article, damage elsewhere in the postings still ends the condition.
+        const TArticleVector scope{0, 1};
+        EXPECT_EQ(EvaluateFullText(*d, ParseStrTerms("ab"), {ckBody, true, 2, &scope}, stop, v), TEvalStatus::NoEffect);
     }
     // The undamaged file finds both.
     dir.write("GOOD.DIC", good);
@@ -258,6 +261,20 @@ TEST_F(FullTextTest, BlocksInAnyArticleOrderGiveTheSameResult)
             if (std::string(term).find_first_of("+-*") == std::string::npos) {
                 EXPECT_EQ(va, scan(term, kind));
             }
+            // Restricted to a scope, either block order gives the same vector within it and 0
+            // outside it.
+            TArticleVector scope(articles, 0);
+            for (int x = 0; x < articles; ++x)
+                scope[static_cast<std::size_t>(x)] = x % 7 == 0 || (x >= 100 && x < 130);
+            TArticleVector expected = va;
+            Combine(expected, scope, llAnd);
+            TFullTextOptions scoped = options;
+            scoped.scope = &scope;
+            TArticleVector sa, sb;
+            EXPECT_EQ(EvaluateFullText(*a, ParseStrTerms(term), scoped, stop, sa), TEvalStatus::Done);
+            EXPECT_EQ(EvaluateFullText(*b, ParseStrTerms(term), scoped, stop, sb), TEvalStatus::Done);
+            EXPECT_EQ(sa, expected);
+            EXPECT_EQ(sb, expected);
         }
     }
 }

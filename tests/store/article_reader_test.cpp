@@ -67,7 +67,7 @@ TEST_F(ArticleReaderTest, HeaderItemsOfAFullArticle)
     EXPECT_EQ(U(items[hiAuthors]), "李白 孟浩然");
     ASSERT_EQ(a.header.leadTitles.size(), 2u);
     EXPECT_EQ(U(a.header.leadTitles[1]), "引题二");
-    EXPECT_EQ(a.header.leadTitleHits.size(), 2u);
+    EXPECT_TRUE(a.header.leadTitleHits.empty()); // no search, so no hit lists
     ASSERT_EQ(a.header.subtitles.size(), 1u);
     EXPECT_EQ(a.content.pageImages, IntegerArray{0});
     EXPECT_EQ(a.content.sections, (IntegerArray{0, 1}));
@@ -75,7 +75,7 @@ TEST_F(ArticleReaderTest, HeaderItemsOfAFullArticle)
     EXPECT_EQ(a.sections[0].kind, ikParagraph);
     EXPECT_EQ(U(*a.sections[0].Text()), "春眠不觉晓");
     EXPECT_EQ(a.sections[0].styleSet, ssBody);
-    EXPECT_EQ(a.sections[0].highlights.size(), 1u);
+    EXPECT_TRUE(a.sections[0].highlights.empty());
 }
 
 TEST_F(ArticleReaderTest, ScrambledBlocksAndThreeParts)
@@ -222,7 +222,7 @@ TEST(ContentMarkup, ParagraphsAndDroppedEmptyOnes)
     for (const TSection &item : s) {
         EXPECT_EQ(item.kind, ikParagraph);
         EXPECT_EQ(item.size.x, 0);
-        EXPECT_EQ(item.highlights.size(), 1u);
+        EXPECT_TRUE(item.highlights.empty());
     }
     EXPECT_TRUE(Parse("\n\n\n").empty());
     EXPECT_TRUE(Parse("").empty());
@@ -245,7 +245,7 @@ TEST(ContentMarkup, BlocksOfLines)
         ASSERT_EQ(s.size(), 2u);
         EXPECT_EQ(s[0].kind, kind);
         EXPECT_EQ(*s[0].Lines(), (TLineList{"l1", "l2"}));
-        EXPECT_EQ(s[0].highlights.size(), 2u);
+        EXPECT_TRUE(s[0].highlights.empty());
         EXPECT_EQ(*s[1].Text(), "after");
         EXPECT_TRUE(Parse(std::string(1, k) + "\n\n" + k).empty()); // no non-empty line: dropped
     }
@@ -267,7 +267,7 @@ TEST(ContentMarkup, UnruledTablesAreTrimmed)
     EXPECT_EQ(t.lines, (TLineList{"ab", " ", " ", Gbk("表") + full + "x"}));
     EXPECT_EQ(t.width, 5 + 4);
     EXPECT_EQ(t.heights, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
-    EXPECT_EQ(t.highlights.size(), 4u);
+    EXPECT_TRUE(t.highlights.empty());
     EXPECT_TRUE(s[0].highlights.empty());
     EXPECT_TRUE(Parse("\x0b\x0b").empty());
     EXPECT_TRUE(Parse("\x0b\n\n\x0b").empty());

@@ -112,7 +112,7 @@ TEST_F(HitsTest, UsedMarksAreSharedBetweenHeaderAndBody)
     options.fullTextIncludesTitles = true;
     TArticle a = Read(0, conditions, options);
     EXPECT_EQ(a.header.hits[hiTitle], (TPointList{{3, 2}}));
-    EXPECT_TRUE(a.sections[0].highlights[0].empty());
+    EXPECT_TRUE(a.sections[0].highlights.empty()); // the entry is used up by the title
 
     options.markAllMatches = true;
     a = Read(0, conditions, options);
@@ -251,4 +251,74 @@ TEST_F(HitsTest, BodyLinesOfEveryKindGetHits)
     EXPECT_EQ(a.sections[0].highlights, (std::vector<TPointList>{{{2, 2}}, {{1, 2}}}));
     EXPECT_EQ(a.sections[1].Table()->highlights, (std::vector<TPointList>{{{1, 2}}, {{3, 2}}}));
     EXPECT_EQ(a.sections[2].highlights, (std::vector<TPointList>{{{3, 2}}}));
+}
+
+TEST(TextHits, LinesGetHitListsOnlyOnceOneOfThemHasAHit)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<TPointList> expected;
+    };
+    const Case cases[] = {
+        {{"x", "ab", "y"}, {{}, {{1, 2}}, {}}},
+        {{"ab", "xab"}, {{{1, 2}}, {{2, 2}}}},
+        {{"x", "y"}, {}},
+        {{"", "x"}, {}},
+        {{}, {}},
+    };
+    TSearchList conditions;
+    conditions.Append(llAnd, ckBody, TStrSearchList{{llAnd, "ab"}});
+    THitOptions all;
+    all.markAllMatches = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        THitMarks marks;
+        marks.Reset(conditions);
+        THitMarker marker(conditions, all, marks);
+        std::vector<TPointList> perLine;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            marker.MarkLineOf(marker.GroupForBody(), c.lines[i], i, c.lines.size(), perLine);
+        EXPECT_EQ(perLine, c.expected);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const TPointList *line = LineHits(perLine, i);
+            EXPECT_EQ(line ? *line : TPointList{}, i < c.expected.size() ? c.expected[i] : TPointList{});
+        }
+    }
+}
+
+TEST_F(HitsTest, ItemsWithoutAHitKeepNoHitLists)
+{
+    DiscContent disc = SampleDisc();
+    disc.articles[0].leadTitles = "x\nab";
+    disc.articles[0].preface = "\x06" "x\nab\ny\x06" "\x06" "p\nq\x06";
+    disc.articles[0].body = "\x0b" "x\nab\x0b" "\x0b" "p\x0b";
+    disc.articles[0].epilogue = "plain\nab";
+    TempDir other;
+    WriteDisc(disc, other.dir());
+    TDataSet set2;
+    Messages messages;
+    ASSERT_TRUE(OpenDataSet(set2, FoldersOf(other), messages));
+    THitOptions options;
+    options.markAllMatches = true;
+    options.fullTextIncludesTitles = true;
+    struct Case {
+        const char *search;
+        bool found;
+    };
+    for (const Case c : {Case{"ab", true}, Case{"qq", false}}) {
+        SCOPED_TRACE(c.search);
+        TSearchList conditions;
+        conditions.Append(llAnd, ckBody, {TStrSearchList{{llAnd, c.search}}});
+        TArticle a;
+        ASSERT_TRUE(ReadArticle(set2, 0, conditions, options, a, messages));
+        ASSERT_EQ(a.sections.size(), 6u);
+        using Lists = std::vector<TPointList>;
+        EXPECT_EQ(a.header.leadTitleHits, c.found ? (Lists{{}, {{1, 2}}}) : Lists{});
+        EXPECT_EQ(a.sections[0].highlights, c.found ? (Lists{{}, {{1, 2}}, {}}) : Lists{});
+        EXPECT_EQ(a.sections[1].highlights, Lists{}); // p, q
+        EXPECT_EQ(a.sections[2].Table()->highlights, c.found ? (Lists{{}, {{1, 2}}}) : Lists{});
+        EXPECT_EQ(a.sections[3].Table()->highlights, Lists{});
+        EXPECT_EQ(a.sections[4].highlights, Lists{}); // plain
+        EXPECT_EQ(a.sections[5].highlights, c.found ? (Lists{{{1, 2}}}) : Lists{});
+    }
 }

@@ -33,6 +33,17 @@ Json RecordJson(const TArticleRecord &r)
     return record;
 }
 
+// One list per line even when the reader kept none (no line has a hit).
+Json LineHitLists(const TLineHits &hits, std::size_t lineCount)
+{
+    Json list = Json::array();
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const TPointList *line = LineHits(hits, i);
+        list.push_back(line ? HitList(*line) : Json::array());
+    }
+    return list;
+}
+
 Json HeaderJson(const TArticleHeader &h)
 {
     Json items = Json::array();
@@ -40,10 +51,10 @@ Json HeaderJson(const TArticleHeader &h)
     for (int item = hiYear; item <= hiAuthors; ++item) {
         if (item == hiLeadTitles) {
             items.push_back(Utf8List(h.leadTitles));
-            hits.push_back(HitLists(h.leadTitleHits));
+            hits.push_back(LineHitLists(h.leadTitleHits, h.leadTitles.size()));
         } else if (item == hiSubtitles) {
             items.push_back(Utf8List(h.subtitles));
-            hits.push_back(HitLists(h.subtitleHits));
+            hits.push_back(LineHitLists(h.subtitleHits, h.subtitles.size()));
         } else {
             items.push_back(Utf8(h.items[static_cast<std::size_t>(item)]));
             hits.push_back(HitList(h.hits[static_cast<std::size_t>(item)]));
@@ -62,14 +73,14 @@ Json SectionJson(const TSection &s)
     item["styleSet"] = s.styleSet;
     if (const TLineList *lines = s.Lines()) {
         item["lines"] = Utf8List(*lines);
-        item["highlights"] = HitLists(s.highlights);
+        item["highlights"] = LineHitLists(s.highlights, lines->size());
     } else if (const std::string *text = s.Text()) {
         item["text"] = Utf8(*text);
         item["highlights"] = s.highlights.empty() ? Json::array() : HitList(s.highlights.front());
     } else if (const TWXBSection *table = s.Table()) {
         item["lines"] = Utf8List(table->lines);
         item["width"] = table->width;
-        item["highlights"] = HitLists(table->highlights);
+        item["highlights"] = LineHitLists(table->highlights, table->lines.size());
     } else if (const ByteArray *bytes = s.TableBytes()) {
         item["bytes"] = bytes->size();
     } else if (const TBitmap *picture = s.Picture()) {
