@@ -1,6 +1,6 @@
 #include "app/splash_form.h"
 
-#include "app/app_title.h"
+#include "app/dialogs/app_title.h"
 #include "app/common/process_values.h"
 #include "app/startup/settings_file.h"
 #include "app/startup/settings_state.h"

@@ -3,7 +3,7 @@
 // settings dialogs, the print dialog and preview, the batch workers, the About box. Until each
 // arrives it answers as a cancelled dialog would, so the window's own steps around it stay as
 // they will be.
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
 // The main window's creation, showing, closing and destruction.
 #include "mainwindow/main_form.h"
 
-#include "app/app_title.h"
+#include "app/dialogs/app_title.h"
 #include "app/common/process_values.h"
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "app/startup/settings_file.h"
 #include "app/startup/settings_state.h"
 #include "mainwindow/article_list_model.h"

@@ -1,7 +1,7 @@
 // Commands that leave the window: printing, preview and saving, the style dialogs, help, the
 // tool strip's links and exit.
 #include "app/common/process_values.h"
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "app/startup/settings_state.h"
 #include "mainwindow/later_dialogs.h"
 #include "mainwindow/main_form.h"

@@ -2,7 +2,7 @@
 // end on the window's thread (a numbered result set made current), the set of all articles,
 // stopping, and the search histories written when the window goes.
 #include "app/common/process_values.h"
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "store/file_replace.h"
 #include "app/startup/settings_state.h"
 #include "mainwindow/catalogue_tree.h"

@@ -1,6 +1,6 @@
 // The three catalogue trees: filling them when the data set opens, making a node current, and
 // changing the left tab.
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "mainwindow/article_list_model.h"
 #include "mainwindow/catalogue_tree.h"
 #include "mainwindow/main_form.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/picture_note_window.h"
 
-#include "app/app_title.h"
+#include "app/dialogs/app_title.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The reader's entry: environment, application object, single instance, then the two forms.
-#include "app/app_title.h"
+#include "app/dialogs/app_title.h"
 #include "app/common/process_values.h"
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "app/splash_form.h"
 #include "app/startup/environment.h"
 #include "mainwindow/main_form.h"

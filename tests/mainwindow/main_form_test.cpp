@@ -1,7 +1,7 @@
 // The main window driven offscreen on a small disc built by yunxiu-mkdisc: the catalogue trees,
 // the article list and its commands, opening articles, columns, hints, the tool strip and closing.
 #include "app/common/process_values.h"
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "app/startup/settings_file.h"
 #include "app/startup/settings_state.h"
 #include "mainwindow/article_list_model.h"

@@ -2,7 +2,7 @@
 // and forward with their drop-down lists, bookmarks across a restart, text and item zoom, the
 // default style, auto-scroll running on and stopping, select all and block copy.
 #include "app/common/process_values.h"
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "app/startup/settings_file.h"
 #include "app/startup/settings_state.h"
 #include "mainwindow/article_list_model.h"

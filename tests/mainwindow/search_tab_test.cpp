@@ -2,7 +2,7 @@
 // searches becoming numbered result sets, searching inside a result, the set of all articles,
 // the histories and their file, messages, stopping, and hits marked in the opened article.
 #include "app/common/process_values.h"
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 #include "app/startup/settings_state.h"
 #include "app/startup/settings_file.h"
 #include "mainwindow/article_list_model.h"

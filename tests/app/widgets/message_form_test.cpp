@@ -1,5 +1,5 @@
 // The message dialog: names, captions, icons, modal results, Enter/Esc and geometry.
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "app/message_form.h"
+#include "app/dialogs/message_form.h"
 
-#include "app/app_title.h"
+#include "app/dialogs/app_title.h"
 #include "app/common/message_layout.h"
 #include "platform/widgets/beep.h"
 

@@ -1,0 +1,1 @@
+#include "app/dialogs/app_title.h"
