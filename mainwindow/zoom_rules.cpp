@@ -124,7 +124,11 @@ TRuledZoomChange ShrinkRuledTables(double zoom, double ruled, int step)
     return result;
 }
 
-TZoomChange EnlargeItemZoom(double factor)
+namespace {
+
+// One 0.1 step of an unruled-table or picture factor; a fixed-width (negative) factor first returns
+// to normal mode, and a factor already at the bound in the step's direction stays.
+TZoomChange StepItemZoom(double factor, double step)
 {
     TZoomChange result{factor, false};
     if (!Usable(factor))
@@ -133,27 +137,23 @@ TZoomChange EnlargeItemZoom(double factor)
         result.value = -result.value;
         result.changed = true;
     }
-    if (ZoomAtLeast(result.value, kMaxItemZoom))
+    if (step > 0 ? ZoomAtLeast(result.value, kMaxItemZoom) : ZoomAtMost(result.value, kMinItemZoom))
         return result;
-    result.value = StepZoom(result.value, kZoomStep);
+    result.value = StepZoom(result.value, step);
     result.changed = true;
     return result;
 }
 
+} // namespace
+
+TZoomChange EnlargeItemZoom(double factor)
+{
+    return StepItemZoom(factor, kZoomStep);
+}
+
 TZoomChange ShrinkItemZoom(double factor)
 {
-    TZoomChange result{factor, false};
-    if (!Usable(factor))
-        return result;
-    if (result.value < 0) {
-        result.value = -result.value;
-        result.changed = true;
-    }
-    if (ZoomAtMost(result.value, kMinItemZoom))
-        return result;
-    result.value = StepZoom(result.value, -kZoomStep);
-    result.changed = true;
-    return result;
+    return StepItemZoom(factor, -kZoomStep);
 }
 
 TZoomMenuEnabling ZoomMenuEnabling(double zoom, double ruled, double unruled, double picture)

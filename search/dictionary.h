@@ -43,6 +43,18 @@ inline std::uint64_t LoadU64(const unsigned char *p)
     return v;
 }
 
+// The head of the posting block at p, with left >= 8 bytes from p to the end of the postings:
+// article and count in one load (the walk is a chain of dependent reads). False when the article
+// is out of range or the positions would run past the end.
+inline bool ReadBlockHead(const unsigned char *p, std::size_t left, std::int32_t articleCount,
+                          std::int32_t &article, std::uint32_t &count)
+{
+    const std::uint64_t head = LoadU64(p);
+    article = static_cast<std::int32_t>(static_cast<std::uint32_t>(head));
+    count = static_cast<std::uint32_t>(head >> 32);
+    return article >= 0 && article < articleCount && count <= (left - 8) / 4;
+}
+
 // The posting data of one character: a checked range of the mapping.
 struct TPostings {
     const unsigned char *begin = nullptr;
@@ -82,11 +94,9 @@ public:
                 m_next = m_end;
                 return false;
             }
-            // Article and count in one load: the walk is a chain of dependent reads.
-            const std::uint64_t head = LoadU64(p);
-            const auto article = static_cast<std::int32_t>(static_cast<std::uint32_t>(head));
-            const auto count = static_cast<std::uint32_t>(head >> 32);
-            if (article < 0 || article >= m_articleCount || count > (left - 8) / 4) {
+            std::int32_t article = 0;
+            std::uint32_t count = 0;
+            if (!ReadBlockHead(p, left, m_articleCount, article, count)) {
                 m_corrupt = true;
                 m_next = m_end;
                 return false;

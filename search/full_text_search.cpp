@@ -263,10 +263,9 @@ public:
                 m_next = m_end;
                 return false;
             }
-            const std::uint64_t head = LoadU64(p);
-            const auto article = static_cast<std::int32_t>(static_cast<std::uint32_t>(head));
-            const auto count = static_cast<std::uint32_t>(head >> 32);
-            if (article < 0 || article >= m_articleCount || count > (left - 8) / 4) {
+            std::int32_t article = 0;
+            std::uint32_t count = 0;
+            if (!ReadBlockHead(p, left, m_articleCount, article, count)) {
                 m_corrupt = true;
                 m_next = m_end;
                 return false;
