@@ -326,50 +326,14 @@ private:
     bool m_corrupt = false;
 };
 
-// The merge for postings of like length, where skipping would gain little: the shortest drives
-// block by block, the others are walked along, shortest first, and positions are compared only
-// in articles where every character occurs. The summaries have checked every posting already,
-// so the merge ends as soon as one of them does. order: the characters, shortest first.
-TJoin WalkAlong(const std::vector<TCharPostings> &chars, const std::vector<std::size_t> &order,
-                const TFullTextOptions &options, const TArticleScope &scope, const TStopFlag &stop,
-                TArticleVector &w)
-{
-    const TFieldFilter filter(options);
-    std::vector<TPostingCursor> cursors;
-    cursors.reserve(chars.size());
-    for (const TCharPostings &c : chars)
-        cursors.emplace_back(c.postings, options.articleCount, true);
-    const std::size_t driver = order[0];
-    std::vector<TPostingBlock> blocks(chars.size());
-    std::vector<std::uint32_t> next(chars.size());
-    while (cursors[driver].Next(blocks[driver])) {
-        if (StopRequested(stop))
-            return TJoin::Stopped;
-        const std::int32_t article = blocks[driver].article;
-        if (!scope.Contains(article))
-            continue;
-        bool everyCharacter = true;
-        for (std::size_t k = 1; k < order.size() && everyCharacter; ++k) {
-            const std::size_t i = order[k];
-            if (!blocks[i].positions || blocks[i].article < article) {
-                if (!cursors[i].SkipTo(article, blocks[i]))
-                    return CursorEnd(cursors[i]);
-            }
-            everyCharacter = blocks[i].article == article;
-        }
-        if (everyCharacter && AnyStart(blocks, chars, filter, next))
-            w[static_cast<std::size_t>(article)] = 1;
-    }
-    return CursorEnd(cursors[driver]);
-}
-
 // Whether some start s has every character of order[0..upto] at s + its offset: true whenever
 // the whole term can start in the article, so an article that fails is dropped before the
-// longer postings are searched for it. Both sides ascending, as in AnyStart.
-bool PartlyAligned(const std::vector<TSkipCursor> &cursors, const std::vector<TCharPostings> &chars,
+// longer postings are searched for it. blocks: by character, those of order[0..upto] filled.
+// Both sides ascending, as in AnyStart.
+bool PartlyAligned(const std::vector<TPostingBlock> &blocks, const std::vector<TCharPostings> &chars,
                    const std::vector<std::size_t> &order, std::size_t upto, std::vector<std::uint32_t> &next)
 {
-    const TPostingBlock &base = cursors[order[0]].Block();
+    const TPostingBlock &base = blocks[order[0]];
     const std::uint32_t baseOffset = chars[order[0]].offset;
     std::fill(next.begin(), next.end(), 0);
     for (std::uint32_t j = 0; j < base.count; ++j) {
@@ -377,7 +341,7 @@ bool PartlyAligned(const std::vector<TSkipCursor> &cursors, const std::vector<TC
         bool all = true;
         for (std::size_t k = 1; k <= upto && all; ++k) {
             const std::size_t i = order[k];
-            const TPostingBlock &block = cursors[i].Block();
+            const TPostingBlock &block = blocks[i];
             const std::uint32_t wanted = s + chars[i].offset;
             std::uint32_t &at = next[i];
             while (at < block.count && block.Position(at) < wanted)
@@ -390,6 +354,159 @@ bool PartlyAligned(const std::vector<TSkipCursor> &cursors, const std::vector<TC
             return true;
     }
     return false;
+}
+
+// A walk over postings that a summary found sound and ordered, one block after the other. At the
+// end (or at damage) the block's article is the largest int32, which no article reaches, so a
+// walk "while before some article" needs no test of its own for the end.
+class TBlockWalk
+{
+public:
+    TBlockWalk(TPostings postings, std::int32_t articleCount)
+        : m_begin(postings.begin), m_next(postings.begin), m_end(postings.end), m_articleCount(articleCount)
+    {
+        Load();
+    }
+
+    const TPostingBlock &Block() const { return m_block; }
+    // The block's head, in bytes from the start of the postings.
+    std::uint32_t Offset() const { return m_offset; }
+    bool Corrupt() const { return m_corrupt; }
+
+    [[gnu::always_inline]] void Advance()
+    {
+        m_next = m_block.positions + 4 * std::size_t{m_block.count};
+        Load();
+    }
+
+    // The block whose head is offset bytes into the postings, as Offset() gave it.
+    TPostingBlock BlockAt(std::uint32_t offset) const
+    {
+        TPostingBlock block;
+        const unsigned char *p = m_begin + offset;
+        std::int32_t article = 0;
+        std::uint32_t count = 0;
+        if (offset + std::size_t{8} <= static_cast<std::size_t>(m_end - m_begin)
+            && ReadBlockHead(p, static_cast<std::size_t>(m_end - p), m_articleCount, article, count))
+            block = {article, count, p + 8};
+        return block;
+    }
+
+private:
+    [[gnu::always_inline]] void Load()
+    {
+        const std::size_t left = static_cast<std::size_t>(m_end - m_next);
+        std::int32_t article = 0;
+        std::uint32_t count = 0;
+        // Articles must rise: the summary saw them do so, and the join's tables rely on it.
+        if (left >= 8 && ReadBlockHead(m_next, left, m_articleCount, article, count) && article > m_last) {
+            m_block = {article, count, m_next + 8};
+            m_offset = static_cast<std::uint32_t>(m_next - m_begin);
+            m_last = article;
+            return;
+        }
+        m_corrupt = left != 0;
+        m_block = {std::numeric_limits<std::int32_t>::max(), 0, m_end};
+    }
+
+    const unsigned char *m_begin;
+    const unsigned char *m_next;
+    const unsigned char *m_end;
+    std::int32_t m_articleCount;
+    std::int32_t m_last = -1;
+    std::uint32_t m_offset = 0;
+    TPostingBlock m_block;
+    bool m_corrupt = false;
+};
+
+// Articles per window of the join: its table (4 bytes an article) stays in the first-level cache.
+constexpr std::int32_t kJoinWindow = 2048;
+
+// The join for a rarest character whose posting is not much shorter than the next one, where
+// jumps would gain little. A window of articles at a time: the rarest character's blocks are
+// entered in a table by article, the next one's are looked up in it, without a branch for each
+// block, and only the articles holding both go on: their positions must line up, then the
+// other characters, rarest first, move to the article with their skip tables. order: the
+// characters, rarest first; every summary is Ordered.
+TJoin WindowJoin(const std::vector<TCharPostings> &chars,
+                 const std::vector<std::shared_ptr<const TPostingSummary>> &summaries,
+                 const std::vector<std::size_t> &order, const TFullTextOptions &options, const TArticleScope &scope,
+                 const TStopFlag &stop, TArticleVector &w)
+{
+    const TFieldFilter filter(options);
+    TBlockWalk rare(chars[order[0]].postings, options.articleCount);
+    TBlockWalk other(chars[order[1]].postings, options.articleCount);
+    std::vector<TSkipCursor> cursors;
+    cursors.reserve(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        cursors.emplace_back(chars[i].postings, *summaries[i]);
+    std::vector<TPostingBlock> blocks(chars.size());
+    std::vector<std::uint32_t> next(chars.size());
+
+    struct TBoth {
+        std::int32_t article;
+        std::uint32_t rareOffset;
+        std::uint32_t otherOffset;
+    };
+    // Two tables, one window apart: while the rarest character's blocks of window k are entered
+    // in one, the next character's blocks of window k - 1 are looked up in the other. The two
+    // walks are chains of dependent reads; stepping both in one loop lets them overlap.
+    // An entry is 1 + the offset of the rarest character's block of the article, 0 for none.
+    std::vector<std::uint32_t> tables(2 * std::size_t{kJoinWindow}, 0);
+    std::size_t entered[2] = {0, 0};
+    std::vector<TBoth> both(kJoinWindow + 1); // one spare: every block is written, then counted or not
+    const std::int64_t windows = (std::int64_t{options.articleCount} + kJoinWindow - 1) / kJoinWindow;
+    for (std::int64_t k = 0; k <= windows; ++k) {
+        if (StopRequested(stop))
+            return TJoin::Stopped;
+        std::uint32_t *const enterTable = tables.data() + (k & 1) * kJoinWindow;
+        std::uint32_t *const lookTable = tables.data() + ((k + 1) & 1) * kJoinWindow;
+        const std::int64_t enterBase = k * kJoinWindow;
+        const std::int64_t lookBase = enterBase - kJoinWindow;
+        std::size_t count = 0;
+        std::size_t found = 0;
+        for (;;) {
+            const bool enter = rare.Block().article < enterBase + kJoinWindow;
+            const bool look = other.Block().article < enterBase;
+            if (enter) {
+                enterTable[rare.Block().article - enterBase] = rare.Offset() + 1;
+                rare.Advance();
+                ++count;
+            }
+            if (look) {
+                const std::int32_t article = other.Block().article;
+                const std::uint32_t entry = lookTable[article - lookBase];
+                both[found] = {article, entry - 1, other.Offset()};
+                found += entry != 0; // ascending articles: at most one per table entry
+                other.Advance();
+            }
+            if (!enter && !look)
+                break;
+        }
+        if (entered[(k + 1) & 1] != 0)
+            std::fill_n(lookTable, kJoinWindow, 0);
+        entered[(k + 1) & 1] = 0;
+        entered[k & 1] = count;
+        for (std::size_t f = 0; f < found; ++f) {
+            const std::int32_t article = both[f].article;
+            if (!scope.Contains(article))
+                continue;
+            blocks[order[0]] = rare.BlockAt(both[f].rareOffset);
+            blocks[order[1]] = other.BlockAt(both[f].otherOffset);
+            bool aligned = chars.size() == 2 || PartlyAligned(blocks, chars, order, 1, next);
+            for (std::size_t k2 = 2; k2 < order.size() && aligned; ++k2) {
+                TSkipCursor &cursor = cursors[order[k2]];
+                if (!cursor.SeekTo(article))
+                    return cursor.Corrupt() ? TJoin::Corrupt : TJoin::Done;
+                blocks[order[k2]] = cursor.Block();
+                aligned = cursor.Block().article == article
+                          && (k2 + 1 == order.size() || PartlyAligned(blocks, chars, order, k2, next));
+            }
+            if (aligned && AnyStart(blocks, chars, filter, next))
+                w[static_cast<std::size_t>(article)] = 1;
+        }
+    }
+    return rare.Corrupt() || other.Corrupt() ? TJoin::Corrupt : TJoin::Done;
 }
 
 // Leapfrogging with jumps is used when the shortest posting has this many times fewer blocks
@@ -437,7 +554,9 @@ TJoin Leapfrog(const std::vector<TCharPostings> &chars,
                 break;
             }
             // Before a longer posting is searched, the characters found so far must line up.
-            if (k + 1 < order.size() && !PartlyAligned(cursors, chars, order, k, next)) {
+            blocks[order[0]] = driver.Block();
+            blocks[order[k]] = cursor.Block();
+            if (k + 1 < order.size() && !PartlyAligned(blocks, chars, order, k, next)) {
                 aligned = false;
                 break;
             }
@@ -446,8 +565,6 @@ TJoin Leapfrog(const std::vector<TCharPostings> &chars,
             ++candidate;
             continue;
         }
-        for (std::size_t i = 0; i < chars.size(); ++i)
-            blocks[i] = cursors[i].Block();
         if (AnyStart(blocks, chars, filter, next))
             w[static_cast<std::size_t>(candidate)] = 1;
         if (candidate == std::numeric_limits<std::int32_t>::max())
@@ -482,17 +599,16 @@ TJoin ScopeLeapfrog(const std::vector<TCharPostings> &chars,
             if (!cursor.SeekTo(candidate))
                 return cursor.Corrupt() ? TJoin::Corrupt : TJoin::Done;
             ahead = cursor.Block().article;
+            blocks[order[k]] = cursor.Block();
             // Before a longer posting is searched, the characters found so far must line up.
             if (ahead == candidate && k > 0 && k + 1 < order.size()
-                && !PartlyAligned(cursors, chars, order, k, next))
+                && !PartlyAligned(blocks, chars, order, k, next))
                 ahead = candidate + 1;
         }
         if (ahead != candidate) {
             candidate = scope.NextFrom(ahead);
             continue;
         }
-        for (std::size_t i = 0; i < chars.size(); ++i)
-            blocks[i] = cursors[i].Block();
         if (AnyStart(blocks, chars, filter, next))
             w[static_cast<std::size_t>(candidate)] = 1;
         candidate = scope.NextFrom(candidate + 1);
@@ -601,11 +717,9 @@ TEvalStatus MatchTermWithin(const TDictionary &dictionary, std::string_view term
                 result = SingleCharacter(found[0].postings, options, scope, stop, w);
             } else {
                 // Jumps pay where the shortest posting is much shorter than the next one.
-                // With three characters or more, the first ones are lined up before the longest
-                // posting is searched, which then pays too.
-                const bool sparse = found.size() > 2 || rarest * kSparseRatio < summaries[order[1]]->blocks;
+                const bool sparse = rarest * kSparseRatio < summaries[order[1]]->blocks;
                 result = sparse ? Leapfrog(found, summaries, order, options, scope, stop, w)
-                                : WalkAlong(found, order, options, scope, stop, w);
+                                : WindowJoin(found, summaries, order, options, scope, stop, w);
             }
         } else {
             result = TJoin::Unordered;
