@@ -356,67 +356,52 @@ bool PartlyAligned(const std::vector<TPostingBlock> &blocks, const std::vector<T
     return false;
 }
 
-// A walk over postings that a summary found sound and ordered, one block after the other. At the
-// end (or at damage) the block's article is the largest int32, which no article reaches, so a
-// walk "while before some article" needs no test of its own for the end.
-class TBlockWalk
-{
-public:
-    TBlockWalk(TPostings postings, std::int32_t articleCount)
-        : m_begin(postings.begin), m_next(postings.begin), m_end(postings.end), m_articleCount(articleCount)
+// A walk over postings that a summary found sound and ordered, one block after the other, kept
+// to the few values the join's inner loop needs so that two walks stay in registers side by side.
+struct TBlockWalk {
+    const unsigned char *begin;
+    const unsigned char *head; // of the next block
+    const unsigned char *end;
+    std::int32_t last = -1;    // the article of the block before
+    bool corrupt = false;
+
+    explicit TBlockWalk(TPostings postings) : begin(postings.begin), head(postings.begin), end(postings.end) {}
+
+    // The article of the next block and its position count. The largest int32, which no article
+    // reaches, at the end or at damage (articles must rise: the summary saw them do so, and the
+    // join's tables rely on it), so a walk "while before some article" needs no end test.
+    [[gnu::always_inline]] std::int32_t Peek(std::int32_t articleCount, std::uint32_t &count)
     {
-        Load();
+        const std::size_t left = static_cast<std::size_t>(end - head);
+        std::int32_t article = 0;
+        if (left >= 8 && ReadBlockHead(head, left, articleCount, article, count) && article > last)
+            return article;
+        corrupt = corrupt || left != 0;
+        count = 0;
+        return std::numeric_limits<std::int32_t>::max();
     }
 
-    const TPostingBlock &Block() const { return m_block; }
-    // The block's head, in bytes from the start of the postings.
-    std::uint32_t Offset() const { return m_offset; }
-    bool Corrupt() const { return m_corrupt; }
-
-    [[gnu::always_inline]] void Advance()
+    // Past the block Peek returned.
+    [[gnu::always_inline]] void Advance(std::int32_t article, std::uint32_t count)
     {
-        m_next = m_block.positions + 4 * std::size_t{m_block.count};
-        Load();
+        last = article;
+        head += 8 + 4 * std::size_t{count};
     }
+
+    std::uint32_t Offset() const { return static_cast<std::uint32_t>(head - begin); }
 
     // The block whose head is offset bytes into the postings, as Offset() gave it.
-    TPostingBlock BlockAt(std::uint32_t offset) const
+    TPostingBlock BlockAt(std::uint32_t offset, std::int32_t articleCount) const
     {
         TPostingBlock block;
-        const unsigned char *p = m_begin + offset;
         std::int32_t article = 0;
         std::uint32_t count = 0;
-        if (offset + std::size_t{8} <= static_cast<std::size_t>(m_end - m_begin)
-            && ReadBlockHead(p, static_cast<std::size_t>(m_end - p), m_articleCount, article, count))
-            block = {article, count, p + 8};
+        const std::size_t size = static_cast<std::size_t>(end - begin);
+        if (std::size_t{offset} + 8 <= size
+            && ReadBlockHead(begin + offset, size - offset, articleCount, article, count))
+            block = {article, count, begin + offset + 8};
         return block;
     }
-
-private:
-    [[gnu::always_inline]] void Load()
-    {
-        const std::size_t left = static_cast<std::size_t>(m_end - m_next);
-        std::int32_t article = 0;
-        std::uint32_t count = 0;
-        // Articles must rise: the summary saw them do so, and the join's tables rely on it.
-        if (left >= 8 && ReadBlockHead(m_next, left, m_articleCount, article, count) && article > m_last) {
-            m_block = {article, count, m_next + 8};
-            m_offset = static_cast<std::uint32_t>(m_next - m_begin);
-            m_last = article;
-            return;
-        }
-        m_corrupt = left != 0;
-        m_block = {std::numeric_limits<std::int32_t>::max(), 0, m_end};
-    }
-
-    const unsigned char *m_begin;
-    const unsigned char *m_next;
-    const unsigned char *m_end;
-    std::int32_t m_articleCount;
-    std::int32_t m_last = -1;
-    std::uint32_t m_offset = 0;
-    TPostingBlock m_block;
-    bool m_corrupt = false;
 };
 
 // Articles per window of the join: its table (4 bytes an article) stays in the first-level cache.
@@ -434,8 +419,9 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
                  const TStopFlag &stop, TArticleVector &w)
 {
     const TFieldFilter filter(options);
-    TBlockWalk rare(chars[order[0]].postings, options.articleCount);
-    TBlockWalk other(chars[order[1]].postings, options.articleCount);
+    const std::int32_t articleCount = options.articleCount;
+    TBlockWalk rare(chars[order[0]].postings);
+    TBlockWalk other(chars[order[1]].postings);
     std::vector<TSkipCursor> cursors;
     cursors.reserve(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i)
@@ -453,7 +439,7 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
     // walks are chains of dependent reads; stepping both in one loop lets them overlap.
     // An entry is 1 + the offset of the rarest character's block of the article, 0 for none.
     std::vector<std::uint32_t> tables(2 * std::size_t{kJoinWindow}, 0);
-    std::size_t entered[2] = {0, 0};
+    bool entered[2] = {false, false};
     std::vector<TBoth> both(kJoinWindow + 1); // one spare: every block is written, then counted or not
     const std::int64_t windows = (std::int64_t{options.articleCount} + kJoinWindow - 1) / kJoinWindow;
     for (std::int64_t k = 0; k <= windows; ++k) {
@@ -463,36 +449,38 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
         std::uint32_t *const lookTable = tables.data() + ((k + 1) & 1) * kJoinWindow;
         const std::int64_t enterBase = k * kJoinWindow;
         const std::int64_t lookBase = enterBase - kJoinWindow;
-        std::size_t count = 0;
+        const unsigned char *const enteredFrom = rare.head;
         std::size_t found = 0;
         for (;;) {
-            const bool enter = rare.Block().article < enterBase + kJoinWindow;
-            const bool look = other.Block().article < enterBase;
+            std::uint32_t rareCount = 0;
+            std::uint32_t otherCount = 0;
+            const std::int32_t rareArticle = rare.Peek(articleCount, rareCount);
+            const std::int32_t otherArticle = other.Peek(articleCount, otherCount);
+            const bool enter = rareArticle < enterBase + kJoinWindow;
+            const bool look = otherArticle < enterBase;
             if (enter) {
-                enterTable[rare.Block().article - enterBase] = rare.Offset() + 1;
-                rare.Advance();
-                ++count;
+                enterTable[rareArticle - enterBase] = rare.Offset() + 1;
+                rare.Advance(rareArticle, rareCount);
             }
             if (look) {
-                const std::int32_t article = other.Block().article;
-                const std::uint32_t entry = lookTable[article - lookBase];
-                both[found] = {article, entry - 1, other.Offset()};
+                const std::uint32_t entry = lookTable[otherArticle - lookBase];
+                both[found] = {otherArticle, entry - 1, other.Offset()};
                 found += entry != 0; // ascending articles: at most one per table entry
-                other.Advance();
+                other.Advance(otherArticle, otherCount);
             }
             if (!enter && !look)
                 break;
         }
-        if (entered[(k + 1) & 1] != 0)
+        if (entered[(k + 1) & 1])
             std::fill_n(lookTable, kJoinWindow, 0);
-        entered[(k + 1) & 1] = 0;
-        entered[k & 1] = count;
+        entered[(k + 1) & 1] = false;
+        entered[k & 1] = rare.head != enteredFrom;
         for (std::size_t f = 0; f < found; ++f) {
             const std::int32_t article = both[f].article;
             if (!scope.Contains(article))
                 continue;
-            blocks[order[0]] = rare.BlockAt(both[f].rareOffset);
-            blocks[order[1]] = other.BlockAt(both[f].otherOffset);
+            blocks[order[0]] = rare.BlockAt(both[f].rareOffset, articleCount);
+            blocks[order[1]] = other.BlockAt(both[f].otherOffset, articleCount);
             bool aligned = chars.size() == 2 || PartlyAligned(blocks, chars, order, 1, next);
             for (std::size_t k2 = 2; k2 < order.size() && aligned; ++k2) {
                 TSkipCursor &cursor = cursors[order[k2]];
@@ -506,7 +494,7 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
                 w[static_cast<std::size_t>(article)] = 1;
         }
     }
-    return rare.Corrupt() || other.Corrupt() ? TJoin::Corrupt : TJoin::Done;
+    return rare.corrupt || other.corrupt ? TJoin::Corrupt : TJoin::Done;
 }
 
 // Leapfrogging with jumps is used when the shortest posting has this many times fewer blocks
