@@ -404,6 +404,25 @@ struct TBlockWalk {
     }
 };
 
+// What every merge of a term's postings over sound, ordered postings works with: the field
+// filter, a skip cursor per character, each character's block in the article at hand, and the
+// scan places of the position checks.
+struct TMergeState {
+    TFieldFilter filter;
+    std::vector<TSkipCursor> cursors;
+    std::vector<TPostingBlock> blocks;
+    std::vector<std::uint32_t> next;
+
+    TMergeState(const std::vector<TCharPostings> &chars,
+                const std::vector<std::shared_ptr<const TPostingSummary>> &summaries, const TFullTextOptions &options)
+        : filter(options), blocks(chars.size()), next(chars.size())
+    {
+        cursors.reserve(chars.size());
+        for (std::size_t i = 0; i < chars.size(); ++i)
+            cursors.emplace_back(chars[i].postings, *summaries[i]);
+    }
+};
+
 // Articles per window of the join: its table (4 bytes an article) stays in the first-level cache.
 constexpr std::int32_t kJoinWindow = 2048;
 
@@ -418,16 +437,11 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
                  const std::vector<std::size_t> &order, const TFullTextOptions &options, const TArticleScope &scope,
                  const TStopFlag &stop, TArticleVector &w)
 {
-    const TFieldFilter filter(options);
+    TMergeState merge(chars, summaries, options);
+    auto &[filter, cursors, blocks, next] = merge;
     const std::int32_t articleCount = options.articleCount;
     TBlockWalk rare(chars[order[0]].postings);
     TBlockWalk other(chars[order[1]].postings);
-    std::vector<TSkipCursor> cursors;
-    cursors.reserve(chars.size());
-    for (std::size_t i = 0; i < chars.size(); ++i)
-        cursors.emplace_back(chars[i].postings, *summaries[i]);
-    std::vector<TPostingBlock> blocks(chars.size());
-    std::vector<std::uint32_t> next(chars.size());
 
     struct TBoth {
         std::int32_t article;
@@ -498,7 +512,7 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
 }
 
 // Leapfrogging with jumps is used when the shortest posting has this many times fewer blocks
-// than the next shortest; otherwise walking along is faster.
+// than the next shortest; otherwise the window join is faster.
 constexpr std::uint64_t kSparseRatio = 3;
 
 // A gap in articles worth a seek of the driving cursor rather than steps.
@@ -514,13 +528,8 @@ TJoin Leapfrog(const std::vector<TCharPostings> &chars,
                const std::vector<std::size_t> &order, const TFullTextOptions &options, const TArticleScope &scope,
                const TStopFlag &stop, TArticleVector &w)
 {
-    const TFieldFilter filter(options);
-    std::vector<TSkipCursor> cursors;
-    cursors.reserve(chars.size());
-    for (std::size_t i = 0; i < chars.size(); ++i)
-        cursors.emplace_back(chars[i].postings, *summaries[i]);
-    std::vector<TPostingBlock> blocks(chars.size());
-    std::vector<std::uint32_t> next(chars.size());
+    TMergeState merge(chars, summaries, options);
+    auto &[filter, cursors, blocks, next] = merge;
     TSkipCursor &driver = cursors[order[0]];
     std::int32_t candidate = 0;
     for (;;) {
@@ -570,13 +579,8 @@ TJoin ScopeLeapfrog(const std::vector<TCharPostings> &chars,
                     const std::vector<std::size_t> &order, const TArticleScope &scope,
                     const TFullTextOptions &options, const TStopFlag &stop, TArticleVector &w)
 {
-    const TFieldFilter filter(options);
-    std::vector<TSkipCursor> cursors;
-    cursors.reserve(chars.size());
-    for (std::size_t i = 0; i < chars.size(); ++i)
-        cursors.emplace_back(chars[i].postings, *summaries[i]);
-    std::vector<TPostingBlock> blocks(chars.size());
-    std::vector<std::uint32_t> next(chars.size());
+    TMergeState merge(chars, summaries, options);
+    auto &[filter, cursors, blocks, next] = merge;
     std::int32_t candidate = scope.NextFrom(0);
     while (candidate >= 0) {
         if (StopRequested(stop))
