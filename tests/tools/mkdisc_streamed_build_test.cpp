@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <thread>
 
 using namespace yx;
@@ -57,15 +59,32 @@ TEST(MkdiscStreamedBuild, FilesHandedOverMatchTheImageForAnyThreadCount)
     kept.threads = 1;
     TBuildSummary keptSummary;
     const TDiscImage image = BuildDisc(source, kept, keptSummary);
-    for (const int threads : {1, 2, 3}) {
-        SCOPED_TRACE(threads);
+    struct Case {
+        int threads;
+        bool inPlace; // the dictionary built in room the caller gives
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{1, true}, Case{2, true}}) {
+        SCOPED_TRACE(std::to_string(c.threads) + (c.inPlace ? " threads, dictionary in place" : " threads"));
         TBuildSettings streamed;
-        streamed.threads = threads;
+        streamed.threads = c.threads;
         std::vector<std::pair<std::string, ByteArray>> handed;
         streamed.fileReady = [&](const std::string &name, ByteArray bytes) { handed.emplace_back(name, std::move(bytes)); };
+        // The room is filled after it is handed out; it is read back once the build is over.
+        ByteArray room;
+        std::string roomName;
+        if (c.inPlace)
+            streamed.fileRoom = [&](const std::string &name, std::size_t size) {
+                roomName = name;
+                room.assign(size, 0xEE);
+                return std::span<std::uint8_t>(room);
+            };
         TBuildSummary summary;
         const TDiscImage rest = BuildDisc(source, streamed, summary);
         EXPECT_TRUE(rest.files.empty());
+        if (c.inPlace) {
+            EXPECT_EQ(roomName, "MAIN.DIC");
+            handed.emplace_back(roomName, room);
+        }
         EXPECT_EQ(handed, image.files);
         EXPECT_EQ(summary.discBytes, keptSummary.discBytes);
         EXPECT_EQ(summary.dictionaryBytes, image.Find("MAIN.DIC")->size());
@@ -92,6 +111,36 @@ TEST(MkdiscStreamedBuild, TheFolderWriterWritesWhatItIsGivenAndOnlyOnCommit)
         writer.Add("MAIN.IDX", ByteArray(24, 9));
     }
     EXPECT_EQ(dir.read("disc/MAIN.IDX"), ByteArray(24, 7));
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"disc"});
+}
+
+TEST(MkdiscStreamedBuild, ARoomIsTheFileItselfAndGoesWithAnAbandonedWriter)
+{
+    test::TempDir dir;
+    const fs::path disc = dir.path() / "disc";
+    ByteArray pattern(300000);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    {
+        TDiscFolderWriter writer(disc);
+        writer.Add("MAIN.IDX", ByteArray(24, 7));
+        const std::span<std::uint8_t> room = writer.Room("MAIN.DIC", pattern.size());
+        ASSERT_EQ(room.size(), pattern.size());
+        std::copy(pattern.begin(), pattern.end(), room.begin());
+        EXPECT_TRUE(writer.Room("TUBIAO.CNT", 0).empty());
+        writer.Commit();
+    }
+    EXPECT_EQ(dir.read("disc/MAIN.DIC"), pattern);
+    EXPECT_EQ(dir.read("disc/TUBIAO.CNT"), ByteArray{});
+    EXPECT_EQ(dir.read("disc/MAIN.IDX"), ByteArray(24, 7));
+    {
+        TDiscFolderWriter writer(disc);
+        std::fill_n(writer.Room("MAIN.DIC", 1000).begin(), 1000, 1);
+    }
+    EXPECT_EQ(dir.read("disc/MAIN.DIC"), pattern) << "an abandoned build leaves the disc as it was";
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(dir.path()))
         names.push_back(e.path().filename().string());

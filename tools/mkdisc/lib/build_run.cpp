@@ -214,6 +214,7 @@ int RunMkdisc(const std::vector<std::string> &args, std::ostream &out, std::ostr
         // Files are written as they are finished, into a temporary folder moved into place at the end.
         TDiscFolderWriter writer(cmd.output);
         settings.fileReady = [&](const std::string &name, ByteArray bytes) { writer.Add(name, std::move(bytes)); };
+        settings.fileRoom = [&](const std::string &name, std::size_t size) { return writer.Room(name, size); };
         TBuildSummary summary;
         BuildDisc(source, settings, summary);
         progress.Stage("writing");

@@ -108,14 +108,14 @@ private:
     std::vector<TOccurrence> &m_out;
 };
 
-void PutU16(ByteArray &out, std::size_t at, std::uint16_t v)
+void PutU16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t v)
 {
     out[at] = static_cast<std::uint8_t>(v);
     out[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
 // The postings are most of the file: one store a value where the machine is little-endian.
-void PutU32(ByteArray &out, std::size_t at, std::uint32_t v)
+void PutU32(std::span<std::uint8_t> out, std::size_t at, std::uint32_t v)
 {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(out.data() + at, &v, 4);
@@ -169,6 +169,16 @@ std::vector<TOccurrence> ArticleOccurrences(const TArticleTexts &texts)
 }
 
 ByteArray TDictionaryBuilder::Build(int threads) const
+{
+    ByteArray bytes;
+    BuildInto(threads, [&](std::size_t size) {
+        bytes.resize(size);
+        return std::span<std::uint8_t>(bytes);
+    });
+    return bytes;
+}
+
+void TDictionaryBuilder::BuildInto(int threads, const TFileRoom &room) const
 {
     // The articles are cut into consecutive parts, one per thread. Each part first counts the
     // bytes of posting data it has per character code (8 bytes of head per article with the
@@ -230,7 +240,9 @@ ByteArray TDictionaryBuilder::Build(int threads) const
     }
     if (total > 0x7FFFFFFFu)
         throw std::length_error("the dictionary would pass 2 GiB");
-    ByteArray out(static_cast<std::size_t>(total), 0);
+    const std::span<std::uint8_t> out = room(static_cast<std::size_t>(total));
+    if (out.size() != total)
+        throw std::logic_error("the dictionary was given room of the wrong size");
     PutU16(out, 0, static_cast<std::uint16_t>(entries));
     for (std::size_t k = 0; k < entries; ++k) {
         const std::uint16_t c = codes[k];
@@ -259,7 +271,6 @@ ByteArray TDictionaryBuilder::Build(int threads) const
             at[code] = p;
         });
     });
-    return out;
 }
 
 } // namespace yx::mkdisc

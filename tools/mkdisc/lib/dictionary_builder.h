@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,9 @@ struct TArticleTexts
     std::array<std::string, 3> content;                // preface, body, epilogue
 };
 
+// Room of a file's final size, to be filled in place: asked for once the size is known.
+using TFileRoom = std::function<std::span<std::uint8_t>(std::size_t size)>;
+
 // One character at one place: (code << 32) | position code, so sorting orders by code, then
 // field, then offset.
 using TOccurrence = std::uint64_t;
@@ -65,6 +70,11 @@ public:
     // Lays the file out on `threads` threads (the bytes do not depend on it). Throws
     // std::length_error when the file would pass 2 GiB (offsets are 32-bit).
     ByteArray Build(int threads = 1) const;
+
+    // The same, written into room of the file's size that `room` gives once the size is known
+    // (a mapping of the output file, say, so that the file is not copied once more). Every byte
+    // of the room is written.
+    void BuildInto(int threads, const TFileRoom &room) const;
 
 private:
     std::vector<std::vector<TOccurrence>> m_articles;

@@ -260,16 +260,40 @@ public:
 
     void Add(const std::string &name, ByteArray bytes)
     {
-        m_summary.discBytes += bytes.size();
-        if (name == "MAIN.DIC")
-            m_summary.dictionaryBytes = bytes.size();
+        Count(name, bytes.size());
         if (m_settings.fileReady)
             m_settings.fileReady(name, std::move(bytes));
         else
             m_image.files.emplace_back(name, std::move(bytes));
     }
 
+    // Room for a file to be filled in place where the caller offers it; otherwise the bytes
+    // go through Add like every other file's.
+    void Fill(const std::string &name, const std::function<void(const TFileRoom &)> &build)
+    {
+        if (m_settings.fileRoom) {
+            build([&](std::size_t size) {
+                Count(name, size);
+                return m_settings.fileRoom(name, size);
+            });
+            return;
+        }
+        ByteArray bytes;
+        build([&](std::size_t size) {
+            bytes.resize(size);
+            return std::span<std::uint8_t>(bytes);
+        });
+        Add(name, std::move(bytes));
+    }
+
 private:
+    void Count(const std::string &name, std::size_t size)
+    {
+        m_summary.discBytes += size;
+        if (name == "MAIN.DIC")
+            m_summary.dictionaryBytes = size;
+    }
+
     const TBuildSettings &m_settings;
     TDiscImage &m_image;
     TBuildSummary &m_summary;
@@ -540,16 +564,12 @@ TDiscImage BuildDisc(const TDiscSource &source, const TBuildSettings &settings, 
         dictionary.SetArticle(a, ArticleOccurrences(ArticleTexts(source.articles[a], authorNames, links[a],
                                                                    sections.articleCaptions[a])));
     });
-    ByteArray dictionaryBytes;
+    emitTables();
     try {
-        dictionaryBytes = dictionary.Build(settings.threads);
+        output.Fill("MAIN.DIC", [&](const auto &room) { dictionary.BuildInto(settings.threads, room); });
     } catch (const std::length_error &e) {
-        for (auto &t : tables)
-            t.wait();
         throw TSourceError("", 0, e.what());
     }
-    emitTables();
-    output.Add("MAIN.DIC", std::move(dictionaryBytes));
     return image;
 }
 

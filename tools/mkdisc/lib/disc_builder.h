@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,9 @@ struct TBuildSettings
     // When set, each file is handed over here (on the calling thread) as soon as it is complete,
     // so it can be written while the rest is built, and is not kept in the returned image.
     std::function<void(const std::string &, ByteArray)> fileReady;
+    // When set, the dictionary (most of a disc's bytes) is built in place, not copied: it asks
+    // here for room of its final size, which must stay valid until the build has returned.
+    std::function<std::span<std::uint8_t>(const std::string &, std::size_t)> fileRoom;
 };
 
 // Throws TSourceError for sources that cannot become a disc (no articles, a section with both

@@ -4,6 +4,11 @@
 #include <fstream>
 #include <set>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace yx::mkdisc {
@@ -31,6 +36,38 @@ void RemoveQuietly(const fs::path &path)
 }
 
 } // namespace
+
+TWritableMapping::TWritableMapping(const fs::path &path, std::size_t size) : m_size(size)
+{
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        throw TOutputError("cannot create " + path.string() + ": " + std::strerror(errno));
+    if (size == 0)
+        return;
+    // Reserved now, a full disk is an error here rather than a bus error while filling.
+    const int reserved = ::posix_fallocate(m_fd, 0, static_cast<off_t>(size));
+    void *data = reserved == 0 ? ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0) : MAP_FAILED;
+    if (data == MAP_FAILED) {
+        const std::string why = std::strerror(reserved != 0 ? reserved : errno);
+        ::close(m_fd);
+        throw TOutputError("cannot make room for " + path.string() + ": " + why);
+    }
+    m_data = static_cast<std::uint8_t *>(data);
+}
+
+TWritableMapping::TWritableMapping(TWritableMapping &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_data(std::exchange(other.m_data, nullptr)),
+      m_size(std::exchange(other.m_size, 0))
+{
+}
+
+TWritableMapping::~TWritableMapping()
+{
+    if (m_data)
+        ::munmap(m_data, m_size);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 bool IsDiscFileName(const std::string &name)
 {
@@ -85,6 +122,7 @@ TDiscFolderWriter::TDiscFolderWriter(const fs::path &folderIn)
 TDiscFolderWriter::~TDiscFolderWriter()
 {
     StopThread();
+    m_rooms.clear();
     if (!m_committed)
         RemoveQuietly(m_temp);
 }
@@ -136,9 +174,16 @@ void TDiscFolderWriter::Add(std::string name, ByteArray bytes)
     m_wake.notify_all();
 }
 
+std::span<std::uint8_t> TDiscFolderWriter::Room(const std::string &name, std::size_t size)
+{
+    m_rooms.emplace_back(m_temp / name, size);
+    return m_rooms.back().Bytes();
+}
+
 void TDiscFolderWriter::Commit()
 {
     StopThread();
+    m_rooms.clear(); // the filled bytes are the files' own: nothing to write
     if (m_failure)
         std::rethrow_exception(m_failure);
     std::error_code ec;

@@ -9,10 +9,12 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace yx::mkdisc {
 
@@ -20,6 +22,26 @@ class TOutputError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A file opened for writing and mapped whole into memory; unmapped and closed on destruction.
+class TWritableMapping
+{
+public:
+    // Creates (or truncates) the file at this size; throws TOutputError.
+    TWritableMapping(const std::filesystem::path &path, std::size_t size);
+    ~TWritableMapping();
+    TWritableMapping(TWritableMapping &&other) noexcept;
+    TWritableMapping &operator=(TWritableMapping &&) = delete;
+    TWritableMapping(const TWritableMapping &) = delete;
+    TWritableMapping &operator=(const TWritableMapping &) = delete;
+
+    std::span<std::uint8_t> Bytes() const { return {m_data, m_size}; }
+
+private:
+    int m_fd = -1;
+    std::uint8_t *m_data = nullptr;
+    std::size_t m_size = 0;
 };
 
 // True for the names of the data files a disc consists of (MAIN.IDX, BANTU07.CNT, …).
@@ -39,6 +61,10 @@ public:
 
     // Queues one file; a write that failed earlier is thrown here or by Commit.
     void Add(std::string name, ByteArray bytes);
+    // Creates a file of the given size (its blocks reserved, so that a full disk shows here
+    // and not as a fault later) and gives its bytes to fill in place, mapped into memory until
+    // Commit or destruction; throws TOutputError.
+    std::span<std::uint8_t> Room(const std::string &name, std::size_t size);
     // Waits for the queued files and moves the folder into place; throws TOutputError (the
     // target is then as it was before).
     void Commit();
@@ -58,6 +84,7 @@ private:
     bool m_closing = false;
     std::exception_ptr m_failure;
     std::thread m_thread;
+    std::vector<TWritableMapping> m_rooms;
 };
 
 // Throws TOutputError; the folder is then as it was before.
