@@ -356,6 +356,23 @@ bool PartlyAligned(const std::vector<TPostingBlock> &blocks, const std::vector<T
     return false;
 }
 
+// PartlyAligned for two characters, the test most candidates of a join end at: whether some
+// start s has a's character at s + aOffset and b's at s + bOffset.
+bool PairAligned(const TPostingBlock &a, std::uint32_t aOffset, const TPostingBlock &b, std::uint32_t bOffset)
+{
+    std::uint32_t at = 0;
+    for (std::uint32_t j = 0; j < a.count; ++j) {
+        const std::uint32_t wanted = a.Position(j) - aOffset + bOffset;
+        while (at < b.count && b.Position(at) < wanted)
+            ++at;
+        if (at == b.count)
+            return false;
+        if (b.Position(at) == wanted)
+            return true;
+    }
+    return false;
+}
+
 // A walk over postings that a summary found sound and ordered, one block after the other, kept
 // to the few values the join's inner loop needs so that two walks stay in registers side by side.
 struct TBlockWalk {
@@ -495,7 +512,9 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
                 continue;
             blocks[order[0]] = rare.BlockAt(both[f].rareOffset, articleCount);
             blocks[order[1]] = other.BlockAt(both[f].otherOffset, articleCount);
-            bool aligned = chars.size() == 2 || PartlyAligned(blocks, chars, order, 1, next);
+            bool aligned = chars.size() == 2
+                           || PairAligned(blocks[order[0]], chars[order[0]].offset, blocks[order[1]],
+                                          chars[order[1]].offset);
             for (std::size_t k2 = 2; k2 < order.size() && aligned; ++k2) {
                 TSkipCursor &cursor = cursors[order[k2]];
                 if (!cursor.SeekTo(article))
