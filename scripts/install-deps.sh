@@ -21,6 +21,9 @@ PACKAGES=(
 )
 # Opt-in: clang (libFuzzer and the sanitizers) for scripts/fuzz.sh; CI does not need it.
 if [ "${INSTALL_FUZZ_TOOLS:-0}" = 1 ]; then PACKAGES+=(clang); fi
+# Opt-in: SQLite (the FTS5 baseline of bench_search) and npm (the chinese-poetry package the large
+# benchmark disc is imported from).
+if [ "${INSTALL_BENCH_TOOLS:-0}" = 1 ]; then PACKAGES+=(libsqlite3-dev npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
