@@ -512,9 +512,15 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
                 continue;
             blocks[order[0]] = rare.BlockAt(both[f].rareOffset, articleCount);
             blocks[order[1]] = other.BlockAt(both[f].otherOffset, articleCount);
-            bool aligned = chars.size() == 2
-                           || PairAligned(blocks[order[0]], chars[order[0]].offset, blocks[order[1]],
-                                          chars[order[1]].offset);
+            const bool paired = PairAligned(blocks[order[0]], chars[order[0]].offset, blocks[order[1]],
+                                            chars[order[1]].offset);
+            if (chars.size() == 2 && filter.AcceptsAll()) {
+                // Every field counts: the pair test is the whole answer.
+                if (paired)
+                    w[static_cast<std::size_t>(article)] = 1;
+                continue;
+            }
+            bool aligned = paired;
             for (std::size_t k2 = 2; k2 < order.size() && aligned; ++k2) {
                 TSkipCursor &cursor = cursors[order[k2]];
                 if (!cursor.SeekTo(article))
