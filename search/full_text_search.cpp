@@ -440,6 +440,17 @@ struct TMergeState {
     }
 };
 
+// Whether the whole term starts somewhere in the article whose blocks merge.blocks holds (every
+// character's). Two characters over every field need only the pair test, which walks the rarer
+// character's positions.
+bool WholeTerm(TMergeState &merge, const std::vector<TCharPostings> &chars, const std::vector<std::size_t> &order)
+{
+    if (chars.size() == 2 && merge.filter.AcceptsAll())
+        return PairAligned(merge.blocks[order[0]], chars[order[0]].offset, merge.blocks[order[1]],
+                           chars[order[1]].offset);
+    return AnyStart(merge.blocks, chars, merge.filter, merge.next);
+}
+
 // Articles per window of the join: its table (4 bytes an article) stays in the first-level cache.
 constexpr std::int32_t kJoinWindow = 2048;
 
@@ -512,15 +523,13 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
                 continue;
             blocks[order[0]] = rare.BlockAt(both[f].rareOffset, articleCount);
             blocks[order[1]] = other.BlockAt(both[f].otherOffset, articleCount);
-            const bool paired = PairAligned(blocks[order[0]], chars[order[0]].offset, blocks[order[1]],
-                                            chars[order[1]].offset);
-            if (chars.size() == 2 && filter.AcceptsAll()) {
-                // Every field counts: the pair test is the whole answer.
-                if (paired)
+            if (chars.size() == 2) {
+                if (WholeTerm(merge, chars, order))
                     w[static_cast<std::size_t>(article)] = 1;
                 continue;
             }
-            bool aligned = paired;
+            bool aligned = PairAligned(blocks[order[0]], chars[order[0]].offset, blocks[order[1]],
+                                       chars[order[1]].offset);
             for (std::size_t k2 = 2; k2 < order.size() && aligned; ++k2) {
                 TSkipCursor &cursor = cursors[order[k2]];
                 if (!cursor.SeekTo(article))
@@ -587,7 +596,7 @@ TJoin Leapfrog(const std::vector<TCharPostings> &chars,
             ++candidate;
             continue;
         }
-        if (AnyStart(blocks, chars, filter, next))
+        if (WholeTerm(merge, chars, order))
             w[static_cast<std::size_t>(candidate)] = 1;
         if (candidate == std::numeric_limits<std::int32_t>::max())
             return TJoin::Done;
@@ -626,7 +635,7 @@ TJoin ScopeLeapfrog(const std::vector<TCharPostings> &chars,
             candidate = scope.NextFrom(ahead);
             continue;
         }
-        if (AnyStart(blocks, chars, filter, next))
+        if (WholeTerm(merge, chars, order))
             w[static_cast<std::size_t>(candidate)] = 1;
         candidate = scope.NextFrom(candidate + 1);
     }
