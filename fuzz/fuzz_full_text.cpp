@@ -1,6 +1,8 @@
 // MAIN.DIC with a query through the full-text evaluator.
 // Input: byte 0 the article count less one; byte 1 the field kind (low two bits: body, lead
-// title, title, subtitle) and whether titles count (bit 2); byte 2 the query length n; then n
+// title, title, subtitle), whether titles count (bit 2) and whether the count is 64 times larger
+// (bit 3: enough articles for the merges that work a window of articles at a time to use
+// several windows); byte 2 the query length n; then n
 // bytes of query, its terms separated by '|' (a term's first byte picks its logic); the rest is
 // the dictionary file.
 #include "fuzz/fuzz_support.h"
@@ -13,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TFullTextOptions options;
     options.articleCount = in.Byte() + 1;
     const std::uint8_t field = in.Byte();
+    if (field & 8)
+        options.articleCount *= 64;
     const int kinds[] = {ckBody, ckLeadTitle, ckTitle, ckSubtitle};
     options.kind = kinds[field & 3];
     options.includeTitles = field & 4;
