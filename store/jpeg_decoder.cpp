@@ -1,11 +1,13 @@
 #include "store/jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
 #include <utility>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace yx {
 
@@ -19,6 +21,8 @@ constexpr long kMaxLibraryMemory = 512L << 20;
 struct ErrorManager {
     jpeg_error_mgr base{}; // first member: libjpeg hands back a pointer to it
     std::jmp_buf jump{};
+    bool dataEnded = false;  // the entropy-coded data ran out before the picture did
+    unsigned endedInBand = 0; // the band of rows being decoded when it did
 };
 
 [[noreturn]] void OnError(j_common_ptr info)
@@ -27,7 +31,19 @@ struct ErrorManager {
     std::longjmp(errors->jump, 1);
 }
 
-void OnMessage(j_common_ptr, int) {}
+// Warnings only note the end of the data: the library would go on decoding every remaining row
+// from nothing, which for a damaged file declaring a huge picture is seconds of work and hundreds
+// of megabytes for a few bytes. The decoder stops there instead.
+void OnMessage(j_common_ptr info, int level)
+{
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) && info->is_decompressor) {
+        auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+        if (!errors->dataEnded)
+            errors->endedInBand = reinterpret_cast<j_decompress_ptr>(info)->input_iMCU_row;
+        errors->dataEnded = true;
+    }
+}
 void OnOutput(j_common_ptr) {}
 
 void OnProgress(j_common_ptr info)
@@ -81,22 +97,38 @@ bool Decode(DecodeState &s, const ByteArray &bytes)
     const std::size_t height = s.info.output_height;
     try {
         s.row.resize(width * components);
-        s.image.pixels.resize(width * height);
+        s.image.pixels.reserve(width * height); // touched only as rows come out
     } catch (const std::bad_alloc &) {
         return false;
     }
     s.image.width = static_cast<std::int32_t>(width);
     s.image.height = static_cast<std::int32_t>(height);
+    // Rows are decoded a band of blocks at a time (ahead of the rows handed out); a band the data
+    // ends in is partly made up, and every band after it wholly.
+    const std::size_t band = static_cast<std::size_t>(std::max(1, s.info.max_v_samp_factor)) * DCTSIZE;
+    const std::size_t lastBand = (height - 1) / band;
     while (s.info.output_scanline < s.info.output_height) {
-        const std::size_t y = s.info.output_scanline;
+        // Data that ends in the last band (as in a file without its end marker) loses nothing
+        // worth stopping for; earlier, the picture is the bands before it, and none is none.
+        if (s.errors.dataEnded && s.errors.endedInBand < lastBand) {
+            const std::size_t whole = std::size_t{s.errors.endedInBand} * band;
+            if (s.info.output_scanline >= whole) {
+                if (whole == 0)
+                    return false;
+                s.image.pixels.resize(whole * width);
+                s.image.pixels.shrink_to_fit();
+                s.image.height = static_cast<std::int32_t>(whole);
+                return true;
+            }
+        }
         JSAMPROW rows[1] = {s.row.data()};
         if (jpeg_read_scanlines(&s.info, rows, 1) != 1)
             return false;
-        std::uint32_t *dst = s.image.pixels.data() + y * width;
         const JSAMPLE *src = s.row.data();
         for (std::size_t x = 0; x < width; ++x, src += components) {
-            dst[x] = cmyk ? FromCmyk(src[0], src[1], src[2], src[3])
-                          : 0xFF000000u | (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
+            s.image.pixels.push_back(cmyk ? FromCmyk(src[0], src[1], src[2], src[3])
+                                          : 0xFF000000u | (std::uint32_t{src[0]} << 16)
+                                                | (std::uint32_t{src[1]} << 8) | src[2]);
         }
     }
     jpeg_finish_decompress(&s.info);

@@ -157,6 +157,54 @@ TEST(Jpeg, HugeDimensionsAreRefused)
     EXPECT_FALSE(DecodeJpeg(jpeg, image));
 }
 
+// Found by fuzzing: a file of under 200 bytes declaring a 7836 × 7710 picture made the library
+// decode every row from nothing (a quarter of a gigabyte of pixels, seconds under the sanitizers).
+TEST(Jpeg, AFileCutShortGivesOnlyTheRowsItHolds)
+{
+    const ByteArray good = MakeJpeg(TestPicture(64, 48), 80);
+    std::size_t sof = 0;
+    std::size_t sos = 0;
+    for (std::size_t i = 0; i + 1 < good.size(); ++i) {
+        if (good[i] == 0xFF && good[i + 1] == 0xC0 && sof == 0)
+            sof = i;
+        if (good[i] == 0xFF && good[i + 1] == 0xDA && sos == 0)
+            sos = i;
+    }
+    ASSERT_GT(sof, 0u);
+    ASSERT_GT(sos, sof);
+    const std::size_t scanData = sos + 2 + (std::size_t{good[sos + 2]} << 8 | good[sos + 3]);
+
+    TBitmap whole;
+    ASSERT_TRUE(DecodeJpeg(good, whole));
+    // Cut in the middle band: the picture is the whole bands before it.
+    TBitmap top;
+    ASSERT_TRUE(DecodeJpeg(ByteArray(good.begin(), good.begin() + static_cast<std::ptrdiff_t>((scanData + good.size()) / 2)), top));
+    EXPECT_EQ(top.width, 64);
+    EXPECT_GT(top.height, 0);
+    EXPECT_LT(top.height, 48);
+    EXPECT_EQ(top.height % 8, 0);
+    ASSERT_EQ(top.pixels.size(), static_cast<std::size_t>(top.width) * static_cast<std::size_t>(top.height));
+    EXPECT_EQ(top.Pixel(5, 0), whole.Pixel(5, 0));
+    TBitmap none;
+    EXPECT_FALSE(DecodeJpeg(ByteArray(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(scanData)), none));
+    // Without its end marker the data ends in the last band: nothing is lost.
+    ASSERT_EQ(good[good.size() - 2], 0xFF);
+    ASSERT_EQ(good[good.size() - 1], 0xD9);
+    TBitmap unmarked;
+    ASSERT_TRUE(DecodeJpeg(ByteArray(good.begin(), good.end() - 2), unmarked));
+    EXPECT_EQ(unmarked.height, 48);
+    EXPECT_EQ(unmarked.pixels, whole.pixels);
+
+    ByteArray huge = good; // the same data under a frame that declares far more picture
+    huge[sof + 5] = 0x1E;
+    huge[sof + 6] = 0x1E; // height 7710
+    huge[sof + 7] = 0x1E;
+    huge[sof + 8] = 0x9C; // width 7836
+    ASSERT_TRUE(PictureSizeAllowed(7836, 7710));
+    TBitmap cut;
+    EXPECT_FALSE(DecodeJpeg(huge, cut)) << "its data ends inside the first band of rows";
+}
+
 TEST(Bitmap16, Rgb565KeepsBlackAndWhite)
 {
     TBitmap b;
