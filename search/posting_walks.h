@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace yx::fulltext {
 
@@ -143,6 +144,26 @@ struct TBlockWalk {
     }
 
     std::uint32_t Offset() const { return static_cast<std::uint32_t>(head - begin); }
+
+    // Moves ahead to the last of the summary's skip points whose article is below target (never
+    // back), then walks to the first block at or after target. False at damage.
+    bool MoveTo(std::int32_t target, const TPostingSummary &summary, std::int32_t articleCount)
+    {
+        const std::vector<TSkipPoint> &skips = summary.skips;
+        const auto after = std::partition_point(skips.begin(), skips.end(),
+                                                [&](const TSkipPoint &p) { return p.article < target; });
+        if (after != skips.begin()) {
+            const TSkipPoint &point = *(after - 1);
+            if (point.offset <= static_cast<std::size_t>(end - begin) && begin + point.offset > head) {
+                head = begin + point.offset;
+                last = point.article - 1; // the block there holds point.article
+            }
+        }
+        std::uint32_t count = 0;
+        for (std::int32_t article = Peek(articleCount, count); article < target; article = Peek(articleCount, count))
+            Advance(article, count);
+        return !corrupt;
+    }
 
     // The block whose head is offset bytes into the postings, as Offset() gave it.
     TPostingBlock BlockAt(std::uint32_t offset, std::int32_t articleCount) const

@@ -91,19 +91,40 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
     // Two tables, one window apart: while the rarest character's blocks of window k are entered
     // in one, the next character's blocks of window k - 1 are looked up in the other. The two
     // walks are chains of dependent reads; stepping both in one loop lets them overlap.
-    // An entry is 1 + the offset of the rarest character's block of the article, 0 for none.
+    // An entry is 1 + the offset of the rarest character's block of the article, 0 for none;
+    // the entries made are listed, so that a table is cleared in as many steps as it was filled
+    // (a rare character enters a few articles in each of many windows).
     std::vector<std::uint32_t> tables(2 * std::size_t{kJoinWindow}, 0);
-    bool entered[2] = {false, false};
+    std::vector<std::uint16_t> slots(2 * std::size_t{kJoinWindow});
+    std::size_t entered[2] = {0, 0};
     std::vector<TBoth> both(kJoinWindow + 1); // one spare: every block is written, then counted or not
     const std::int64_t windows = (std::int64_t{options.articleCount} + kJoinWindow - 1) / kJoinWindow;
     for (std::int64_t k = 0; k <= windows; ++k) {
         if (StopRequested(stop))
             return TJoin::Stopped;
+        // With nothing waiting to be looked up, windows that only one of the characters reaches
+        // are passed over: both walks jump with their skip tables to the window where the later
+        // one stands (the characters of a rare term often keep to a few stretches of articles).
+        if (entered[(k + 1) & 1] == 0) {
+            std::uint32_t unused = 0;
+            const std::int32_t later = std::max(rare.Peek(articleCount, unused), other.Peek(articleCount, unused));
+            if (later == std::numeric_limits<std::int32_t>::max())
+                break; // one of them has ended: no article can hold both
+            const std::int64_t target = later - later % kJoinWindow;
+            if (target >= (k + 2) * kJoinWindow) {
+                if (!rare.MoveTo(static_cast<std::int32_t>(target), *summaries[order[0]], articleCount)
+                    || !other.MoveTo(static_cast<std::int32_t>(target), *summaries[order[1]], articleCount))
+                    return TJoin::Corrupt;
+                k = target / kJoinWindow;
+            }
+        }
         std::uint32_t *const enterTable = tables.data() + (k & 1) * kJoinWindow;
         std::uint32_t *const lookTable = tables.data() + ((k + 1) & 1) * kJoinWindow;
         const std::int64_t enterBase = k * kJoinWindow;
         const std::int64_t lookBase = enterBase - kJoinWindow;
-        const unsigned char *const enteredFrom = rare.head;
+        std::uint16_t *const enterSlots = slots.data() + (k & 1) * kJoinWindow;
+        std::uint16_t *const lookSlots = slots.data() + ((k + 1) & 1) * kJoinWindow;
+        std::size_t count = 0;
         std::size_t found = 0;
         for (;;) {
             std::uint32_t rareCount = 0;
@@ -113,7 +134,9 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
             const bool enter = rareArticle < enterBase + kJoinWindow;
             const bool look = otherArticle < enterBase;
             if (enter) {
-                enterTable[rareArticle - enterBase] = rare.Offset() + 1;
+                const auto slot = static_cast<std::uint16_t>(rareArticle - enterBase);
+                enterTable[slot] = rare.Offset() + 1;
+                enterSlots[count++] = slot; // ascending articles: at most one per slot
                 rare.Advance(rareArticle, rareCount);
             }
             if (look) {
@@ -125,10 +148,10 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
             if (!enter && !look)
                 break;
         }
-        if (entered[(k + 1) & 1])
-            std::fill_n(lookTable, kJoinWindow, 0);
-        entered[(k + 1) & 1] = false;
-        entered[k & 1] = rare.head != enteredFrom;
+        for (std::size_t i = 0; i < entered[(k + 1) & 1]; ++i)
+            lookTable[lookSlots[i]] = 0;
+        entered[(k + 1) & 1] = 0;
+        entered[k & 1] = count;
         for (std::size_t f = 0; f < found; ++f) {
             const std::int32_t article = both[f].article;
             if (!scope.Contains(article))
