@@ -375,6 +375,36 @@ TEST_F(FullTextTest, SkewedPostingsGiveThePlainScansResultEveryTime)
     EXPECT_EQ(none, TArticleVector(articles, 0)); // a missing first character matches nothing
 }
 
+TEST_F(FullTextTest, CharactersKeptToStretchesOfArticlesAreJoinedAcrossTheWindowsBetween)
+{
+    // a and b are equally common, each kept to a few stretches of a long disc: the join jumps
+    // over the windows only one of them (or neither) reaches, with their skip tables.
+    const int articles = 40000;
+    DicWriter writer;
+    TArticleVector expected(articles, 0);
+    const auto stretch = [&](int from, int to, const char *text, bool hit) {
+        for (int a = from; a < to; ++a) {
+            writer.AddText(a, test::kDicBody, text);
+            expected[static_cast<std::size_t>(a)] = hit;
+        }
+    };
+    stretch(100, 400, "ab", true);
+    stretch(5000, 5300, "a", false);
+    stretch(14000, 14300, "b", false);
+    stretch(21000, 21100, "a b", false);
+    stretch(30000, 30300, "ba", false);
+    stretch(30300, 30350, "xab", true);
+    stretch(39990, 40000, "ab", true);
+    dir.write("STRETCH.DIC", writer.Bytes());
+    std::unique_ptr<TDictionary> d;
+    ASSERT_EQ(TDictionary::Open(dir.file("STRETCH.DIC"), d), TDictionary::TOpen::Ok);
+    for (int pass = 0; pass < 2; ++pass) {
+        TArticleVector w(articles, 0);
+        ASSERT_EQ(MatchTerm(*d, "ab", {ckBody, true, articles}, stop, w), TEvalStatus::Done);
+        EXPECT_EQ(w, expected);
+    }
+}
+
 TEST_F(FullTextTest, ASummaryIsCheckedAgainstTheArticleCountOfEachSearch)
 {
     // Article 5 is valid for a count of 6 but not of 4: the kept summary must not carry over.
