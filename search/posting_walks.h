@@ -128,9 +128,14 @@ struct TBlockWalk {
     [[gnu::always_inline]] std::int32_t Peek(std::int32_t articleCount, std::uint32_t &count)
     {
         const std::size_t left = static_cast<std::size_t>(end - head);
-        std::int32_t article = 0;
-        if (left >= 8 && ReadBlockHead(head, left, articleCount, article, count) && article > last)
-            return article;
+        if (left >= 8) [[likely]] {
+            const std::uint64_t h = LoadU64(head);
+            const auto article = static_cast<std::int32_t>(static_cast<std::uint32_t>(h));
+            count = static_cast<std::uint32_t>(h >> 32);
+            // article > last >= -1: no test of its own for a negative article
+            if (article > last && article < articleCount && count <= (left - 8) / 4) [[likely]]
+                return article;
+        }
         corrupt = corrupt || left != 0;
         count = 0;
         return std::numeric_limits<std::int32_t>::max();
