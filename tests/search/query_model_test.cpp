@@ -5,23 +5,14 @@
 #include "search/query_text.h"
 #include "search/term_parsers.h"
 #include "store/data_tree.h"
+#include "tests/search/tree_nodes.h"
 
 #include <gtest/gtest.h>
 
 using namespace yx;
+using test::AddNode;
 
 namespace {
-
-TDataTreeNode *AddNode(TDataTreeNode &parent, const char *caption, std::uint8_t kind, IntegerArray articles = {})
-{
-    TDataTree node = NewTreeNode();
-    node->caption = Gbk(caption);
-    node->kind = kind;
-    node->level = static_cast<std::uint8_t>(parent.level + 1);
-    node->list1 = articles;
-    node->count1 = static_cast<std::int32_t>(articles.size());
-    return AppendChild(parent, std::move(node));
-}
 
 struct SampleTree {
     TDataTree root = NewTreeNode();

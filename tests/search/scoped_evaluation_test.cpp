@@ -11,6 +11,7 @@
 #include "search/value_index_search.h"
 #include "store/block_coding.h"
 #include "store/data_tree.h"
+#include "tests/search/tree_nodes.h"
 #include "tests/support/dic_writer.h"
 #include "tests/support/disc_writer.h"
 #include "tests/support/temp_dir.h"
@@ -21,6 +22,7 @@
 #include <random>
 
 using namespace yx;
+using test::AddNode;
 using test::ValueRecord;
 
 namespace {
@@ -37,17 +39,6 @@ const std::vector<std::pair<const char *, int>> kCharacters = {
     {"山", 30}, {"水", 25}, {"明", 20}, {"月", 20}, {"花", 12}, {"风", 10},
     {"秋", 6},  {"雨", 5},  {"江", 4},  {"潭", 1},  {"鹤", 1},
 };
-
-TDataTreeNode *AddNode(TDataTreeNode &parent, const char *caption, std::uint8_t kind, IntegerArray articles = {})
-{
-    TDataTree node = NewTreeNode();
-    node->caption = Gbk(caption);
-    node->kind = kind;
-    node->level = static_cast<std::uint8_t>(parent.level + 1);
-    node->list1 = articles;
-    node->count1 = static_cast<std::int32_t>(articles.size());
-    return AppendChild(parent, std::move(node));
-}
 
 TSearchCondition Text(TLogic logic, int kind, const char *text)
 {

@@ -7,6 +7,7 @@
 #include "search/search_worker.h"
 #include "store/block_coding.h"
 #include "store/data_tree.h"
+#include "tests/search/tree_nodes.h"
 #include "tests/support/dic_writer.h"
 #include "tests/support/disc_writer.h"
 #include "tests/support/temp_dir.h"
@@ -17,22 +18,12 @@
 #include <mutex>
 
 using namespace yx;
+using test::AddNode;
 using test::ValueRecord;
 
 namespace {
 
 constexpr std::int32_t Issue(int year, int issue) { return year * 65536 + issue; }
-
-TDataTreeNode *AddNode(TDataTreeNode &parent, const char *caption, std::uint8_t kind, IntegerArray articles = {})
-{
-    TDataTree node = NewTreeNode();
-    node->caption = Gbk(caption);
-    node->kind = kind;
-    node->level = static_cast<std::uint8_t>(parent.level + 1);
-    node->list1 = articles;
-    node->count1 = static_cast<std::int32_t>(articles.size());
-    return AppendChild(parent, std::move(node));
-}
 
 // Eight articles: issues of 2003 and 2004, running issues 1..4, pages, authors, sections, texts.
 class WorkerTest : public ::testing::Test
