@@ -69,6 +69,23 @@ struct TPostingBlock {
     std::uint32_t Position(std::uint32_t i) const { return LoadU32(positions + 4 * std::size_t{i}); }
 };
 
+// Reads the block at p (its head and positions, p before end) and moves p past it. False at the
+// end of the data or at damage: damaged is then set when bytes were left that make no sound block.
+[[gnu::always_inline]] inline bool StepBlock(const unsigned char *&p, const unsigned char *end,
+                                             std::int32_t articleCount, TPostingBlock &block, bool &damaged)
+{
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    std::int32_t article = 0;
+    std::uint32_t count = 0;
+    if (left < 8 || !ReadBlockHead(p, left, articleCount, article, count)) {
+        damaged = left != 0;
+        return false;
+    }
+    block = {article, count, p + 8};
+    p += 8 + 4 * std::size_t{count};
+    return true;
+}
+
 // Walks the blocks of a character's postings. A block whose head or positions run past the
 // range, or whose article is outside [0, articleCount), marks the walk corrupt and ends it. An
 // ordered cursor also ends, marked unordered, at a block whose article is not above the one
@@ -88,31 +105,23 @@ public:
         const unsigned char *p = m_next;
         std::int32_t last = m_last;
         for (;;) {
-            const std::size_t left = static_cast<std::size_t>(m_end - p);
-            if (left < 8) {
-                m_corrupt = m_corrupt || left != 0;
+            TPostingBlock found;
+            bool damaged = false;
+            if (!StepBlock(p, m_end, m_articleCount, found, damaged)) {
+                m_corrupt = m_corrupt || damaged;
                 m_next = m_end;
                 return false;
             }
-            std::int32_t article = 0;
-            std::uint32_t count = 0;
-            if (!ReadBlockHead(p, left, m_articleCount, article, count)) {
-                m_corrupt = true;
-                m_next = m_end;
-                return false;
-            }
-            if (m_ordered && article <= last) {
+            if (m_ordered && found.article <= last) {
                 m_unordered = true;
                 m_next = m_end;
                 return false;
             }
-            last = article;
-            const unsigned char *positions = p + 8;
-            p = positions + 4 * std::size_t{count};
-            if (article >= a) {
+            last = found.article;
+            if (found.article >= a) {
                 m_next = p;
                 m_last = last;
-                block = {article, count, positions};
+                block = found;
                 return true;
             }
         }

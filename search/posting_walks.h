@@ -42,24 +42,16 @@ public:
         }
         const unsigned char *p = m_next;
         for (;;) {
-            const std::size_t left = static_cast<std::size_t>(m_end - p);
-            if (left < 8) {
-                m_corrupt = left != 0;
+            TPostingBlock found;
+            bool damaged = false;
+            if (!StepBlock(p, m_end, m_articleCount, found, damaged)) {
+                m_corrupt = damaged;
                 m_next = m_end;
                 return false;
             }
-            std::int32_t article = 0;
-            std::uint32_t count = 0;
-            if (!ReadBlockHead(p, left, m_articleCount, article, count)) {
-                m_corrupt = true;
-                m_next = m_end;
-                return false;
-            }
-            const unsigned char *positions = p + 8;
-            p = positions + 4 * std::size_t{count};
-            if (article >= target) {
+            if (found.article >= target) {
                 m_next = p;
-                m_block = {article, count, positions};
+                m_block = found;
                 return true;
             }
         }
