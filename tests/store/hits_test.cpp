@@ -51,8 +51,18 @@ protected:
         return a;
     }
 
+    // A disc of the test's own beside the sample one, opened as otherSet.
+    bool OpenOther(const DiscContent &disc)
+    {
+        WriteDisc(disc, other.dir());
+        Messages messages;
+        return OpenDataSet(otherSet, FoldersOf(other), messages);
+    }
+
     TempDir dir;
     TDataSet set;
+    TempDir other;
+    TDataSet otherSet;
 };
 
 } // namespace
@@ -236,17 +246,14 @@ TEST_F(HitsTest, BodyLinesOfEveryKindGetHits)
     disc.articles[0].preface = "\x06" "xab\nab\x06";
     disc.articles[0].body = "\x0b" "ab  \n  ab\x0b";
     disc.articles[0].epilogue = "zzab";
-    TempDir other;
-    WriteDisc(disc, other.dir());
-    TDataSet set2;
+    ASSERT_TRUE(OpenOther(disc));
     Messages messages;
-    ASSERT_TRUE(OpenDataSet(set2, FoldersOf(other), messages));
     TSearchList conditions;
     conditions.Append(llAnd, ckBody, {TStrSearchList{{llAnd, "ab"}}});
     THitOptions all;
     all.markAllMatches = true;
     TArticle a;
-    ASSERT_TRUE(ReadArticle(set2, 0, conditions, all, a, messages));
+    ASSERT_TRUE(ReadArticle(otherSet, 0, conditions, all, a, messages));
     ASSERT_EQ(a.sections.size(), 3u);
     EXPECT_EQ(a.sections[0].highlights, (std::vector<TPointList>{{{2, 2}}, {{1, 2}}}));
     EXPECT_EQ(a.sections[1].Table()->highlights, (std::vector<TPointList>{{{1, 2}}, {{3, 2}}}));
@@ -293,11 +300,8 @@ TEST_F(HitsTest, ItemsWithoutAHitKeepNoHitLists)
     disc.articles[0].preface = "\x06" "x\nab\ny\x06" "\x06" "p\nq\x06";
     disc.articles[0].body = "\x0b" "x\nab\x0b" "\x0b" "p\x0b";
     disc.articles[0].epilogue = "plain\nab";
-    TempDir other;
-    WriteDisc(disc, other.dir());
-    TDataSet set2;
+    ASSERT_TRUE(OpenOther(disc));
     Messages messages;
-    ASSERT_TRUE(OpenDataSet(set2, FoldersOf(other), messages));
     THitOptions options;
     options.markAllMatches = true;
     options.fullTextIncludesTitles = true;
@@ -310,7 +314,7 @@ TEST_F(HitsTest, ItemsWithoutAHitKeepNoHitLists)
         TSearchList conditions;
         conditions.Append(llAnd, ckBody, {TStrSearchList{{llAnd, c.search}}});
         TArticle a;
-        ASSERT_TRUE(ReadArticle(set2, 0, conditions, options, a, messages));
+        ASSERT_TRUE(ReadArticle(otherSet, 0, conditions, options, a, messages));
         ASSERT_EQ(a.sections.size(), 6u);
         using Lists = std::vector<TPointList>;
         EXPECT_EQ(a.header.leadTitleHits, c.found ? (Lists{{}, {{1, 2}}}) : Lists{});
