@@ -123,8 +123,9 @@ TEvalStatus EvaluateFullText(const TDictionary &dictionary, const TStrSearchList
     for (std::size_t i = 0; i < terms.size(); ++i) {
         if (StopRequested(stop))
             return TEvalStatus::Stopped;
-        TArticleVector &target = i == 0 ? v : w;
-        target.assign(n, 0);
+        TArticleVector &target = i == 0 ? v : w; // v is cleared already
+        if (i > 0)
+            w.assign(n, 0);
         const TEvalStatus status = MatchTermWithin(dictionary, terms[i].text, options, scope, stop, target);
         if (status == TEvalStatus::NoEffect)
             return status;
