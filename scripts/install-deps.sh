@@ -22,8 +22,12 @@ PACKAGES=(
 # Opt-in: clang (libFuzzer and the sanitizers) for scripts/fuzz.sh; CI does not need it.
 if [ "${INSTALL_FUZZ_TOOLS:-0}" = 1 ]; then PACKAGES+=(clang); fi
 # Opt-in: SQLite (the FTS5 baseline of bench_search) and npm (the chinese-poetry package the large
-# benchmark disc is imported from).
-if [ "${INSTALL_BENCH_TOOLS:-0}" = 1 ]; then PACKAGES+=(libsqlite3-dev npm); fi
+# benchmark disc is imported from). A Node.js installed from elsewhere brings its own npm, and
+# Debian's npm package would conflict with it.
+if [ "${INSTALL_BENCH_TOOLS:-0}" = 1 ]; then
+  PACKAGES+=(libsqlite3-dev)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
