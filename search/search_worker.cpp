@@ -92,7 +92,11 @@ bool RunSearch(const TSearchSetup &setup, const TSearchList &conditions, TArticl
         const TArticleVector *scope = condition.logic == llOr || everyArticle ? nullptr : &hits;
         const TEvalStatus status = EvaluateCondition(setup, condition, scope, stop, onMessage, v);
         if (status != TEvalStatus::NoEffect) {
-            Combine(hits, v, condition.logic);
+            // Every article AND v is v: taken over rather than combined.
+            if (everyArticle && condition.logic != llOr && condition.logic != llAndNot && v.size() == hits.size())
+                hits.swap(v);
+            else
+                Combine(hits, v, condition.logic);
             everyArticle = everyArticle && condition.logic == llOr;
         }
         if (status == TEvalStatus::Stopped)

@@ -48,8 +48,84 @@ bool WholeTerm(TMergeState &merge, const std::vector<TCharPostings> &chars, cons
     return AnyStart(merge.blocks, chars, merge.filter, merge.next);
 }
 
-// Articles per window of the join: its table (4 bytes an article) stays in the first-level cache.
-constexpr std::int32_t kJoinWindow = 2048;
+// Articles per window of the join: its ring of two windows (8 bytes an article) stays in the
+// first-level cache.
+constexpr std::int32_t kJoinWindow = 1024;
+constexpr std::int32_t kJoinRing = 2 * kJoinWindow;
+
+// An entry of the join's ring: the article of a block of the rarest character, with the block's
+// offset in its postings. The article tags the entry, so a lookup needs no cleared table: an
+// entry left from an earlier window names another article.
+struct TJoinEntry {
+    std::int32_t article = -1;
+    std::uint32_t offset = 0;
+};
+
+// An article both characters of the join have a block in, with the two blocks' offsets.
+struct TJoinPair {
+    std::int32_t article;
+    std::uint32_t rareOffset;
+    std::uint32_t otherOffset;
+};
+
+// The join's inner loop: enters the rare walk's blocks before enterEnd in the ring and looks the
+// other walk's blocks before lookEnd up in it, writing the articles both have to pairs. The two
+// walks are chains of dependent reads; stepped in one loop, with their state in locals, they
+// overlap. A walk stops at a block it cannot take (its window ends, or its data ends or is
+// damaged: the next Peek tells). Returns the number of pairs; entered: whether any block was
+// entered. Articles rise in both walks, so the lookups of one window give at most a window of
+// pairs.
+std::size_t EnterAndLook(TBlockWalk &rare, std::int32_t enterEnd, TBlockWalk &other, std::int32_t lookEnd,
+                         TJoinEntry *ring, TJoinPair *pairs, bool &entered)
+{
+    const unsigned char *const rareBegin = rare.begin;
+    const unsigned char *const rareEnd = rare.end;
+    const unsigned char *rareHead = rare.head;
+    std::int32_t rareLast = rare.last;
+    const unsigned char *const otherBegin = other.begin;
+    const unsigned char *const otherEnd = other.end;
+    const unsigned char *otherHead = other.head;
+    std::int32_t otherLast = other.last;
+    std::size_t found = 0;
+    for (;;) {
+        bool stepped = false;
+        if (rareEnd - rareHead >= 8) {
+            const std::uint64_t h = LoadU64(rareHead);
+            const auto article = static_cast<std::int32_t>(static_cast<std::uint32_t>(h));
+            const auto count = static_cast<std::uint32_t>(h >> 32);
+            // article > rareLast >= -1: no test of its own for a negative article
+            if (article > rareLast && article < enterEnd
+                && count <= static_cast<std::size_t>(rareEnd - rareHead - 8) / 4) {
+                ring[article & (kJoinRing - 1)] = {article, static_cast<std::uint32_t>(rareHead - rareBegin)};
+                rareLast = article;
+                rareHead += 8 + 4 * std::size_t{count};
+                stepped = true;
+            }
+        }
+        if (otherEnd - otherHead >= 8) {
+            const std::uint64_t h = LoadU64(otherHead);
+            const auto article = static_cast<std::int32_t>(static_cast<std::uint32_t>(h));
+            const auto count = static_cast<std::uint32_t>(h >> 32);
+            if (article > otherLast && article < lookEnd
+                && count <= static_cast<std::size_t>(otherEnd - otherHead - 8) / 4) {
+                const TJoinEntry entry = ring[article & (kJoinRing - 1)];
+                pairs[found] = {article, entry.offset, static_cast<std::uint32_t>(otherHead - otherBegin)};
+                found += entry.article == article;
+                otherLast = article;
+                otherHead += 8 + 4 * std::size_t{count};
+                stepped = true;
+            }
+        }
+        if (!stepped)
+            break;
+    }
+    entered = rareHead != rare.head;
+    rare.head = rareHead;
+    rare.last = rareLast;
+    other.head = otherHead;
+    other.last = otherLast;
+    return found;
+}
 
 // A gap in articles worth a seek of the driving cursor rather than steps.
 constexpr std::int32_t kFarArticles = 64;
@@ -83,75 +159,34 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
     TBlockWalk rare(chars[order[0]].postings);
     TBlockWalk other(chars[order[1]].postings);
 
-    struct TBoth {
-        std::int32_t article;
-        std::uint32_t rareOffset;
-        std::uint32_t otherOffset;
-    };
-    // Two tables, one window apart: while the rarest character's blocks of window k are entered
-    // in one, the next character's blocks of window k - 1 are looked up in the other. The two
-    // walks are chains of dependent reads; stepping both in one loop lets them overlap.
-    // An entry is 1 + the offset of the rarest character's block of the article, 0 for none;
-    // the entries made are listed, so that a table is cleared in as many steps as it was filled
-    // (a rare character enters a few articles in each of many windows).
-    std::vector<std::uint32_t> tables(2 * std::size_t{kJoinWindow}, 0);
-    std::vector<std::uint16_t> slots(2 * std::size_t{kJoinWindow});
-    std::size_t entered[2] = {0, 0};
-    std::vector<TBoth> both(kJoinWindow + 1); // one spare: every block is written, then counted or not
-    const std::int64_t windows = (std::int64_t{options.articleCount} + kJoinWindow - 1) / kJoinWindow;
+    // Two windows at a time: while the rarest character's blocks of window k are entered in
+    // the ring, the next character's blocks of window k - 1 are looked up in it.
+    std::vector<TJoinEntry> ring(kJoinRing);
+    std::vector<TJoinPair> both(kJoinWindow + 1); // one spare: every block is written, then counted or not
+    bool pending = false; // blocks of the window before were entered and wait to be looked up
+    const std::int64_t windows = (std::int64_t{articleCount} + kJoinWindow - 1) / kJoinWindow;
     for (std::int64_t k = 0; k <= windows; ++k) {
         if (StopRequested(stop))
             return TJoin::Stopped;
         // With nothing waiting to be looked up, windows that only one of the characters reaches
         // are passed over: both walks jump with their skip tables to the window where the later
         // one stands (the characters of a rare term often keep to a few stretches of articles).
-        if (entered[(k + 1) & 1] == 0) {
+        if (!pending) {
             std::uint32_t unused = 0;
             const std::int32_t later = std::max(rare.Peek(articleCount, unused), other.Peek(articleCount, unused));
             if (later == std::numeric_limits<std::int32_t>::max())
                 break; // one of them has ended: no article can hold both
             const std::int64_t target = later - later % kJoinWindow;
-            if (target >= (k + 2) * kJoinWindow) {
+            if (target > k * kJoinWindow) {
                 if (!rare.MoveTo(static_cast<std::int32_t>(target), *summaries[order[0]], articleCount)
                     || !other.MoveTo(static_cast<std::int32_t>(target), *summaries[order[1]], articleCount))
                     return TJoin::Corrupt;
                 k = target / kJoinWindow;
             }
         }
-        std::uint32_t *const enterTable = tables.data() + (k & 1) * kJoinWindow;
-        std::uint32_t *const lookTable = tables.data() + ((k + 1) & 1) * kJoinWindow;
-        const std::int64_t enterBase = k * kJoinWindow;
-        const std::int64_t lookBase = enterBase - kJoinWindow;
-        std::uint16_t *const enterSlots = slots.data() + (k & 1) * kJoinWindow;
-        std::uint16_t *const lookSlots = slots.data() + ((k + 1) & 1) * kJoinWindow;
-        std::size_t count = 0;
-        std::size_t found = 0;
-        for (;;) {
-            std::uint32_t rareCount = 0;
-            std::uint32_t otherCount = 0;
-            const std::int32_t rareArticle = rare.Peek(articleCount, rareCount);
-            const std::int32_t otherArticle = other.Peek(articleCount, otherCount);
-            const bool enter = rareArticle < enterBase + kJoinWindow;
-            const bool look = otherArticle < enterBase;
-            if (enter) {
-                const auto slot = static_cast<std::uint16_t>(rareArticle - enterBase);
-                enterTable[slot] = rare.Offset() + 1;
-                enterSlots[count++] = slot; // ascending articles: at most one per slot
-                rare.Advance(rareArticle, rareCount);
-            }
-            if (look) {
-                const std::uint32_t entry = lookTable[otherArticle - lookBase];
-                both[found] = {otherArticle, entry - 1, other.Offset()};
-                found += entry != 0; // ascending articles: at most one per table entry
-                other.Advance(otherArticle, otherCount);
-            }
-            if (!enter && !look)
-                break;
-        }
-        for (std::size_t i = 0; i < entered[(k + 1) & 1]; ++i)
-            lookTable[lookSlots[i]] = 0;
-        entered[(k + 1) & 1] = 0;
-        entered[k & 1] = count;
+        const auto enterEnd = static_cast<std::int32_t>(std::min<std::int64_t>((k + 1) * kJoinWindow, articleCount));
+        const auto lookEnd = static_cast<std::int32_t>(std::min<std::int64_t>(k * kJoinWindow, articleCount));
+        const std::size_t found = EnterAndLook(rare, enterEnd, other, lookEnd, ring.data(), both.data(), pending);
         for (std::size_t f = 0; f < found; ++f) {
             const std::int32_t article = both[f].article;
             if (!scope.Contains(article))
@@ -177,6 +212,10 @@ TJoin WindowJoin(const std::vector<TCharPostings> &chars,
                 w[static_cast<std::size_t>(article)] = 1;
         }
     }
+    // A walk the inner loop left before damage has not said so yet.
+    std::uint32_t unused = 0;
+    rare.Peek(articleCount, unused);
+    other.Peek(articleCount, unused);
     return rare.corrupt || other.corrupt ? TJoin::Corrupt : TJoin::Done;
 }
 
