@@ -90,12 +90,16 @@ bool RunSearch(const TSearchSetup &setup, const TSearchList &conditions, TArticl
         // AND and AND NOT can only clear hits, so their vector matters only where there is a hit
         // now: the evaluators look at those articles alone. OR needs every article.
         const TArticleVector *scope = condition.logic == llOr || everyArticle ? nullptr : &hits;
-        const TEvalStatus status = EvaluateCondition(setup, condition, scope, stop, onMessage, v);
-        if (status != TEvalStatus::NoEffect) {
-            // Every article AND v is v: taken over rather than combined.
-            if (everyArticle && condition.logic != llOr && condition.logic != llAndNot && v.size() == hits.size())
-                hits.swap(v);
-            else
+        // Every article AND v is v: while every article is a hit, an AND condition is evaluated
+        // straight into the hits, which saves a vector and a pass over it.
+        const bool intoHits = everyArticle && (condition.logic == llAnd || condition.logic == llArea);
+        TArticleVector &target = intoHits ? hits : v;
+        const TEvalStatus status = EvaluateCondition(setup, condition, scope, stop, onMessage, target);
+        if (status == TEvalStatus::NoEffect) {
+            if (intoHits)
+                hits.assign(static_cast<std::size_t>(std::max(setup.articleCount, 0)), 1);
+        } else {
+            if (!intoHits)
                 Combine(hits, v, condition.logic);
             everyArticle = everyArticle && condition.logic == llOr;
         }

@@ -1,6 +1,7 @@
 // The search worker over a small data folder written by the test: value indexes, the section
 // catalogue, MAIN.DIC, condition logic, result codes, stopping and the worker thread.
 #include "platform/gbk_codec.h"
+#include "search/gbk_chars.h"
 #include "search/query_model.h"
 #include "search/result_sets.h"
 #include "search/search_messages.h"
@@ -168,6 +169,20 @@ TEST_F(WorkerTest, MissingFilesLeaveTheConditionWithoutEffect)
     messages.clear();
     EXPECT_EQ(Search({{qbIssue, "2003"}, {qbFullText, "明月"}}, &messages), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WorkerTest, DamageFoundAfterSomeMarksLeavesTheHitsAsTheyWere)
+{
+    // The postings of 月 are sound for articles 2 and 6, then name an article past the data
+    // set: the condition has no effect, and the marks made before the damage must not stay.
+    const std::string moon = Gbk("月");
+    test::DicWriter dic;
+    dic.AddText(2, test::kDicBody, moon);
+    dic.AddText(6, test::kDicBody, moon);
+    dic.AddPosition(GbkCharCode(moon, 0), 99, std::uint32_t{static_cast<unsigned char>(test::kDicBody)} << 24);
+    dir.write("MAIN.DIC", dic.Bytes());
+    EXPECT_EQ(Search({{qbFullText, "月"}}), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Search({{qbIssue, "2003"}, {qbFullText, "月"}}), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(WorkerTest, TruncatedValueIndexKeepsItsWholeRecords)
