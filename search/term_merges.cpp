@@ -75,7 +75,7 @@ struct TJoinPair {
 // damaged: the next Peek tells). Returns the number of pairs; entered: whether any block was
 // entered. Articles rise in both walks, so the lookups of one window give at most a window of
 // pairs.
-std::size_t EnterAndLook(TBlockWalk &rare, std::int32_t enterEnd, TBlockWalk &other, std::int32_t lookEnd,
+[[gnu::noinline]] std::size_t EnterAndLook(TBlockWalk &rare, std::int32_t enterEnd, TBlockWalk &other, std::int32_t lookEnd,
                          TJoinEntry *ring, TJoinPair *pairs, bool &entered)
 {
     const unsigned char *const rareBegin = rare.begin;

@@ -131,6 +131,10 @@ inline bool PartlyAligned(const std::vector<TPostingBlock> &blocks, const std::v
 // start s has a's character at s + aOffset and b's at s + bOffset.
 inline bool PairAligned(const TPostingBlock &a, std::uint32_t aOffset, const TPostingBlock &b, std::uint32_t bOffset)
 {
+    // One position on each side, as most articles have: one comparison, without the branches
+    // of the scan, which a join's many candidates would mispredict.
+    if (a.count == 1 && b.count == 1)
+        return a.Position(0) - aOffset + bOffset == b.Position(0);
     std::uint32_t at = 0;
     for (std::uint32_t j = 0; j < a.count; ++j) {
         const std::uint32_t wanted = a.Position(j) - aOffset + bOffset;
