@@ -54,7 +54,9 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
 fi
 build_targets=()
 for t in $TARGETS; do build_targets+=("fuzz_$t"); done
-nice -n "$NICE" cmake --build "$BUILD_DIR" -j"$JOBS" --target "${build_targets[@]}"
+# Under a lock: two fuzz runs may share the build folder (one per core), and ninja must not run
+# twice in one folder.
+nice -n "$NICE" flock "$BUILD_DIR/.build-lock" cmake --build "$BUILD_DIR" -j"$JOBS" --target "${build_targets[@]}"
 
 SUMMARY=()
 for t in $TARGETS; do
