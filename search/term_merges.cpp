@@ -71,12 +71,12 @@ struct TJoinPair {
 // The join's inner loop: enters the rare walk's blocks before enterEnd in the ring and looks the
 // other walk's blocks before lookEnd up in it, writing the articles both have to pairs. The two
 // walks are chains of dependent reads; stepped in one loop, with their state in locals, they
-// overlap. A walk stops at a block it cannot take (its window ends, or its data ends or is
-// damaged: the next Peek tells). Returns the number of pairs; entered: whether any block was
-// entered. Articles rise in both walks, so the lookups of one window give at most a window of
-// pairs.
-[[gnu::noinline]] std::size_t EnterAndLook(TBlockWalk &rare, std::int32_t enterEnd, TBlockWalk &other, std::int32_t lookEnd,
-                         TJoinEntry *ring, TJoinPair *pairs, bool &entered)
+// overlap (the loop is kept out of line, so that all of it stays in registers). A walk stops at a
+// block it cannot take (its window ends, or its data ends or is damaged: the next Peek tells).
+// Returns the number of pairs; entered: whether any block was entered. Articles rise in both
+// walks, so the lookups of one window give at most a window of pairs.
+[[gnu::noinline]] std::size_t EnterAndLook(TBlockWalk &rare, std::int32_t enterEnd, TBlockWalk &other,
+                                           std::int32_t lookEnd, TJoinEntry *ring, TJoinPair *pairs, bool &entered)
 {
     const unsigned char *const rareBegin = rare.begin;
     const unsigned char *const rareEnd = rare.end;
