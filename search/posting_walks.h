@@ -140,8 +140,6 @@ struct TBlockWalk {
         head += 8 + 4 * std::size_t{count};
     }
 
-    std::uint32_t Offset() const { return static_cast<std::uint32_t>(head - begin); }
-
     // Moves ahead to the last of the summary's skip points whose article is below target (never
     // back), then walks to the first block at or after target. False at damage.
     bool MoveTo(std::int32_t target, const TPostingSummary &summary, std::int32_t articleCount)
@@ -162,7 +160,7 @@ struct TBlockWalk {
         return !corrupt;
     }
 
-    // The block whose head is offset bytes into the postings, as Offset() gave it.
+    // The block whose head is offset bytes into the postings (head - begin when it was reached).
     TPostingBlock BlockAt(std::uint32_t offset, std::int32_t articleCount) const
     {
         TPostingBlock block;

@@ -23,8 +23,8 @@ TJoin SingleCharacter(TPostings postings, const TFullTextOptions &options, const
 
 // The join for a rarest character whose posting is not much shorter than the next one, where
 // jumps would gain little. A window of articles at a time: the rarest character's blocks are
-// entered in a table by article, the next one's are looked up in it, without a branch for each
-// block, and only the articles holding both go on: their positions must line up, then the
+// entered in a ring tagged by article, the next one's are looked up in it, without a branch for
+// each block, and only the articles holding both go on: their positions must line up, then the
 // other characters, rarest first, move to the article with their skip tables. order: the
 // characters, rarest first; every summary is Ordered.
 TJoin WindowJoin(const std::vector<TCharPostings> &chars,
